@@ -1,0 +1,54 @@
+#include "common/Diagnostics.h"
+
+#include <cstdio>
+
+#include "common/Text.h"
+
+namespace vocatra {
+namespace {
+
+constexpr std::size_t kLineRoom = 255;
+
+void WriteToStandardError(std::u16string_view line) {
+    std::string text = Utf16ToUtf8(line);
+    if (text.empty() || text.back() != '\n') {
+        text.push_back('\n');
+    }
+    std::fputs(text.c_str(), stderr);
+}
+
+DiagnosticSink& CurrentSink() {
+    static DiagnosticSink sink;
+    return sink;
+}
+
+}  // namespace
+
+void Diagnostic(std::u16string_view line) {
+    if (const auto& sink = CurrentSink()) {
+        sink(line);
+    } else {
+        WriteToStandardError(line);
+    }
+}
+
+std::u16string FormatDiagnostic(std::u16string_view pattern, std::u16string_view value) {
+    std::u16string line(pattern);
+    if (const auto at = line.find(u"%s"); at != std::u16string::npos) {
+        line.replace(at, 2, value);
+    }
+    return CutTo(line, kLineRoom);
+}
+
+DiagnosticSink SetDiagnosticSink(DiagnosticSink sink) {
+    DiagnosticSink previous = std::move(CurrentSink());
+    CurrentSink() = std::move(sink);
+    return previous;
+}
+
+DiagnosticCapture::DiagnosticCapture()
+    : previous_(SetDiagnosticSink([this](std::u16string_view line) { lines_.emplace_back(line); })) {}
+
+DiagnosticCapture::~DiagnosticCapture() { SetDiagnosticSink(std::move(previous_)); }
+
+}  // namespace vocatra

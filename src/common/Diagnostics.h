@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vocatra {
+
+// Diagnostic lines are always written: no level, no log file. By default they go to standard
+// error; a front end or a test may route them elsewhere.
+void Diagnostic(std::u16string_view line);
+
+// Replaces "%s" in `pattern` with `value` and cuts the result to 255 characters, the size of
+// the line buffer the diagnostic texts are defined with.
+std::u16string FormatDiagnostic(std::u16string_view pattern, std::u16string_view value);
+
+using DiagnosticSink = std::function<void(std::u16string_view)>;
+
+// Routes the lines to `sink` (an empty sink restores standard error); returns the previous one.
+DiagnosticSink SetDiagnosticSink(DiagnosticSink sink);
+
+// Collects the lines written while it lives.
+class DiagnosticCapture {
+public:
+    DiagnosticCapture();
+    ~DiagnosticCapture();
+    DiagnosticCapture(const DiagnosticCapture&) = delete;
+    DiagnosticCapture& operator=(const DiagnosticCapture&) = delete;
+
+    const std::vector<std::u16string>& lines() const { return lines_; }
+
+private:
+    std::vector<std::u16string> lines_;
+    DiagnosticSink previous_;
+};
+
+}  // namespace vocatra

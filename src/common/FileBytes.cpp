@@ -1,0 +1,143 @@
+#include "common/FileBytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <string>
+
+namespace vocatra {
+namespace {
+
+// Owns one file descriptor.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() { Close(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closing reports errors of delayed writes, so the writer checks it.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target, unsigned attempt) {
+    static std::atomic<unsigned> counter{0};
+    auto name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                std::to_string(counter++) + "-" + std::to_string(attempt);
+    return target.parent_path() / name;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    FileDescriptor dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.valid()) {
+        ::fsync(dir.get());
+    }
+}
+
+}  // namespace
+
+ReadFileStatus ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
+    // Non-blocking, so that a named pipe in the way cannot stall the open.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.valid()) {
+        return ReadFileStatus::CannotOpen;
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return ReadFileStatus::CannotMeasure;
+    }
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    if (size > kMaxTextFileBytes) {
+        return ReadFileStatus::TooLarge;
+    }
+    std::string buffer(static_cast<std::size_t>(size), '\0');
+    std::size_t filled = 0;
+    while (filled < buffer.size()) {
+        const ssize_t got = ::read(file.get(), buffer.data() + filled, buffer.size() - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return ReadFileStatus::ReadFailed;
+        }
+        if (got == 0) {
+            break;  // the file shrank since it was measured
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    buffer.resize(filled);
+    bytes = std::move(buffer);
+    return ReadFileStatus::Ok;
+}
+
+WriteFileStatus ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
+    std::error_code error;
+    std::filesystem::path target = path;
+    if (std::filesystem::is_symlink(path, error)) {
+        target = std::filesystem::weakly_canonical(path, error);
+        if (error) {
+            return WriteFileStatus::CannotCreate;
+        }
+    }
+
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    // A file without its owner's write permission counts as read-only, even for root.
+    if (exists && (!S_ISREG(existing.st_mode) || (existing.st_mode & S_IWUSR) == 0 ||
+                   ::access(target.c_str(), W_OK) != 0)) {
+        return WriteFileStatus::ReadOnly;
+    }
+
+    std::filesystem::path temporary;
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = TemporaryNameBeside(target, attempt);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return WriteFileStatus::CannotCreate;
+        }
+    }
+    FileDescriptor file(fd);
+    if (!file.valid()) {
+        return WriteFileStatus::CannotCreate;
+    }
+
+    const bool written = WriteAll(file.get(), bytes) &&
+                         (!exists || ::fchmod(file.get(), existing.st_mode & 07777) == 0) &&
+                         ::fsync(file.get()) == 0 && file.Close() &&
+                         ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return WriteFileStatus::WriteFailed;
+    }
+    SyncFolder(target.parent_path());
+    return WriteFileStatus::Ok;
+}
+
+}  // namespace vocatra

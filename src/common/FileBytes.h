@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vocatra {
+
+// Text files of the program (configuration, profiles, skins, languages) are small; anything
+// larger is refused rather than read without bound.
+inline constexpr std::uintmax_t kMaxTextFileBytes = 16u * 1024u * 1024u;
+
+enum class ReadFileStatus {
+    Ok,
+    CannotOpen,     // missing or not readable
+    CannotMeasure,  // not a regular file, or its size cannot be read
+    TooLarge,       // over kMaxTextFileBytes
+    ReadFailed,
+};
+
+// Reads a whole regular file, never more than the size it had when opened.
+ReadFileStatus ReadFileBytes(const std::filesystem::path& path, std::string& bytes);
+
+enum class WriteFileStatus {
+    Ok,
+    ReadOnly,      // the file exists and is not writable
+    CannotCreate,  // the folder is missing or not writable
+    WriteFailed,   // writing, syncing or renaming failed; the old file is untouched
+};
+
+// Replaces the file's content as a whole: a temporary file beside it, synced, then renamed
+// over it, so a crash leaves either the old or the new file and never a mix. A symbolic link
+// is followed and its target replaced. The permissions of an existing file are kept.
+WriteFileStatus ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace vocatra

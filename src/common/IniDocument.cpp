@@ -1,0 +1,219 @@
+#include "common/IniDocument.h"
+
+#include "common/Text.h"
+
+namespace vocatra {
+namespace {
+
+bool IsCommentOrBlank(std::u16string_view trimmed) {
+    return trimmed.empty() || trimmed.front() == u';';
+}
+
+// The name inside "[...]" of a trimmed header line, or nothing for any other line.
+std::optional<std::u16string_view> SectionName(std::u16string_view trimmed) {
+    if (trimmed.empty() || trimmed.front() != u'[') {
+        return std::nullopt;
+    }
+    std::u16string_view inside = trimmed.substr(1);
+    if (const auto close = inside.find(u']'); close != std::u16string_view::npos) {
+        inside = inside.substr(0, close);
+    }
+    return TrimBlanks(inside);
+}
+
+std::u16string_view Unquote(std::u16string_view value) {
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<IniDocument> IniDocument::Load(const std::filesystem::path& path,
+                                             ReadFileStatus* status) {
+    std::string bytes;
+    ReadFileStatus read = ReadFileBytes(path, bytes);
+    if (read == ReadFileStatus::CannotOpen) {
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) {
+            read = ReadFileStatus::Ok;  // a missing file reads as an empty one
+        }
+    }
+    if (status != nullptr) {
+        *status = read;
+    }
+    if (read != ReadFileStatus::Ok) {
+        return std::nullopt;
+    }
+    return FromBytes(std::move(bytes));
+}
+
+IniDocument IniDocument::FromBytes(std::string bytes) {
+    IniDocument document;
+    document.bytes_ = std::move(bytes);
+    const std::string_view b = document.bytes_;
+    if (b.starts_with("\xEF\xBB\xBF")) {
+        document.encoding_ = Encoding::Utf8Bom;
+    } else if (b.starts_with("\xFF\xFE")) {
+        document.encoding_ = Encoding::Utf16Le;
+    } else if (b.starts_with("\xFE\xFF")) {
+        document.encoding_ = Encoding::Utf16Be;
+    } else {
+        document.plainIsUtf8_ = IsValidUtf8(b);
+    }
+    document.Parse();
+    return document;
+}
+
+std::size_t IniDocument::ContentOffset() const {
+    switch (encoding_) {
+        case Encoding::Utf8Bom:
+            return 3;
+        case Encoding::Utf16Le:
+        case Encoding::Utf16Be:
+            return 2;
+        case Encoding::Plain:
+            break;
+    }
+    return 0;
+}
+
+void IniDocument::Parse() {
+    lines_.clear();
+    const bool wide = encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf16Be;
+    const std::size_t width = wide ? 2 : 1;
+    const auto unitAt = [&](std::size_t at) -> char16_t {
+        const auto b0 = static_cast<unsigned char>(bytes_[at]);
+        if (!wide) {
+            return b0;
+        }
+        const auto b1 = static_cast<unsigned char>(bytes_[at + 1]);
+        return encoding_ == Encoding::Utf16Le ? char16_t(b0 | (b1 << 8)) : char16_t((b0 << 8) | b1);
+    };
+    const std::size_t usable = bytes_.size() - (bytes_.size() - ContentOffset()) % width;
+
+    std::size_t begin = ContentOffset();
+    while (begin < usable) {
+        std::size_t at = begin;
+        while (at < usable && unitAt(at) != u'\n') {
+            at += width;
+        }
+        Line line;
+        line.begin = begin;
+        line.next = at < usable ? at + width : usable;
+        line.end = (at > begin && unitAt(at - width) == u'\r') ? at - width : at;
+        if (wide) {
+            for (std::size_t i = line.begin; i < line.end; i += width) {
+                line.text.push_back(unitAt(i));
+            }
+        } else {
+            const std::string_view raw(bytes_.data() + line.begin, line.end - line.begin);
+            line.text = (encoding_ == Encoding::Utf8Bom || plainIsUtf8_) ? Utf8ToUtf16(raw)
+                                                                         : Latin1ToUtf16(raw);
+        }
+        lines_.push_back(std::move(line));
+        begin = lines_.back().next;
+    }
+}
+
+IniDocument::Location IniDocument::Find(std::u16string_view section,
+                                        std::u16string_view key) const {
+    Location found;
+    bool inside = false;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::u16string_view trimmed = TrimBlanks(lines_[i].text);
+        if (const auto name = SectionName(trimmed)) {
+            if (found.header) {
+                break;  // the first section of that name has ended
+            }
+            inside = EqualsIgnoreCase(*name, TrimBlanks(section));
+            if (inside) {
+                found.header = i;
+                found.lastUsed = i;
+            }
+            continue;
+        }
+        if (!inside || IsCommentOrBlank(trimmed)) {
+            continue;
+        }
+        found.lastUsed = i;
+        const auto equals = trimmed.find(u'=');
+        if (!found.key && equals != std::u16string_view::npos &&
+            EqualsIgnoreCase(TrimBlanks(trimmed.substr(0, equals)), TrimBlanks(key))) {
+            found.key = i;
+        }
+    }
+    return found;
+}
+
+std::u16string IniDocument::Read(std::u16string_view section, std::u16string_view key,
+                                 std::size_t room) const {
+    const Location found = Find(section, key);
+    if (!found.key) {
+        return {};
+    }
+    const std::u16string_view trimmed = TrimBlanks(lines_[*found.key].text);
+    const std::u16string_view value = TrimBlanks(trimmed.substr(trimmed.find(u'=') + 1));
+    return CutTo(Unquote(value), room);
+}
+
+std::string IniDocument::Encode(std::u16string_view text) const {
+    std::string out;
+    switch (encoding_) {
+        case Encoding::Utf16Le:
+        case Encoding::Utf16Be:
+            for (const char16_t unit : text) {
+                const char low = static_cast<char>(unit & 0xFF);
+                const char high = static_cast<char>(unit >> 8);
+                out += encoding_ == Encoding::Utf16Le ? std::string{low, high} : std::string{high, low};
+            }
+            return out;
+        case Encoding::Plain:
+            if (!plainIsUtf8_) {
+                for (const char16_t unit : text) {
+                    out.push_back(unit <= 0xFF ? static_cast<char>(unit) : '?');
+                }
+                return out;
+            }
+            [[fallthrough]];
+        case Encoding::Utf8Bom:
+            break;
+    }
+    return Utf16ToUtf8(text);
+}
+
+std::string IniDocument::LineBreak() const {
+    for (const Line& line : lines_) {
+        if (line.next > line.end) {
+            const std::size_t width = line.next - line.end;
+            const bool crlf = width == 2 * (encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf16Be ? 2 : 1);
+            return Encode(crlf ? u"\r\n" : u"\n");
+        }
+    }
+    return Encode(u"\n");
+}
+
+void IniDocument::Write(std::u16string_view section, std::u16string_view key,
+                        std::u16string_view value) {
+    const std::u16string entry = std::u16string(key) + u"=" + std::u16string(value);
+    const Location found = Find(section, key);
+    const std::string lineBreak = LineBreak();
+    if (found.key) {
+        const Line& line = lines_[*found.key];
+        bytes_.replace(line.begin, line.end - line.begin, Encode(entry));
+    } else if (found.header) {
+        const Line& last = lines_[*found.lastUsed];
+        const std::string breakBefore = last.next == last.end ? lineBreak : std::string();
+        bytes_.insert(last.next, breakBefore + Encode(entry) + lineBreak);
+    } else {
+        const bool open = !lines_.empty() && lines_.back().next == lines_.back().end;
+        bytes_.append(open ? lineBreak : std::string());
+        bytes_.append(Encode(u"[" + std::u16string(section) + u"]") + lineBreak);
+        bytes_.append(Encode(entry) + lineBreak);
+    }
+    Parse();
+}
+
+}  // namespace vocatra

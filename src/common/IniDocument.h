@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/FileBytes.h"
+
+namespace vocatra {
+
+// An INI file as the profile functions see it: its bytes kept as they are, its lines decoded
+// for lookups. Reading follows the usual profile rules (names match without regard to case,
+// blanks around names and values are dropped, one pair of matching quotes around a value is
+// removed, ";" starts a comment line, the first of duplicate sections and keys wins). Files with
+// a UTF-8 or UTF-16 byte-order mark are read as well as plain ones; a plain file is UTF-8, or
+// Latin-1 when it is not valid UTF-8.
+class IniDocument {
+public:
+    enum class Encoding { Plain, Utf8Bom, Utf16Le, Utf16Be };
+
+    struct Line {
+        std::size_t begin = 0;  // byte offset of the line's first byte
+        std::size_t end = 0;    // byte offset after its content (before CR LF or LF)
+        std::size_t next = 0;   // byte offset after its line break
+        std::u16string text;    // decoded content without the line break
+    };
+
+    // A missing file gives an empty document; other read failures give the status.
+    static std::optional<IniDocument> Load(const std::filesystem::path& path,
+                                           ReadFileStatus* status = nullptr);
+    static IniDocument FromBytes(std::string bytes);
+
+    // The value, cut to `room` characters; empty when the section or key is missing.
+    std::u16string Read(std::u16string_view section, std::u16string_view key,
+                        std::size_t room) const;
+
+    // Sets one key: replaces its line in place, adds it at the end of its section, or adds the
+    // section at the end of the file. Every other byte of the file stays as it was.
+    void Write(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+
+    const std::string& bytes() const { return bytes_; }
+    Encoding encoding() const { return encoding_; }
+    const std::vector<Line>& lines() const { return lines_; }
+
+private:
+    struct Location {
+        std::optional<std::size_t> header;    // the first matching section's header line
+        std::optional<std::size_t> key;       // the first matching key line in it
+        std::optional<std::size_t> lastUsed;  // its last non-blank line
+    };
+
+    Location Find(std::u16string_view section, std::u16string_view key) const;
+    void Parse();
+    std::string Encode(std::u16string_view text) const;
+    std::string LineBreak() const;
+    std::size_t ContentOffset() const;
+
+    std::string bytes_;
+    Encoding encoding_ = Encoding::Plain;
+    bool plainIsUtf8_ = true;
+    std::vector<Line> lines_;
+};
+
+}  // namespace vocatra

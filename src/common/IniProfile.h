@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vocatra {
+
+// One key of an INI file, read with the profile rules of IniDocument. A missing or unreadable
+// file, section or key reads as the empty text; a longer value is cut to `room` characters.
+std::u16string ReadIniString(const std::filesystem::path& file, std::u16string_view section,
+                             std::u16string_view key, std::size_t room);
+
+enum class IniWriteStatus {
+    Ok,
+    InvalidText,   // a line break in the section, key or value would change the file's shape
+    Unreadable,    // the file exists but cannot be read, so it cannot be kept
+    ReadOnly,      // the file is not writable
+    CannotCreate,  // its folder is missing or not writable
+    WriteFailed,   // the new file could not be written; the old one is untouched
+};
+
+// Sets one key of an INI file, creating the file and the section when missing and leaving
+// every other line byte for byte as it was. The file is replaced as a whole.
+IniWriteStatus WriteIniString(const std::filesystem::path& file, std::u16string_view section,
+                              std::u16string_view key, std::u16string_view text);
+
+}  // namespace vocatra

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/Result.h"
+
+namespace vocatra {
+
+// Leading white space skipped, an optional sign, then decimal digits up to the first other
+// character; no digits give 0. Values beyond 32 bits saturate.
+std::int32_t LenientToInt(std::u16string_view text);
+
+// The whole text must be a decimal integer that fits 32 bits; otherwise the error
+// "'<text>' is not a valid integer value".
+Result<std::int32_t> StrictToInt(std::u16string_view text);
+
+}  // namespace vocatra

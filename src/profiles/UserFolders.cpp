@@ -1,0 +1,81 @@
+#include "profiles/UserFolders.h"
+
+#include <cstdlib>
+
+#include "common/FileBytes.h"
+#include "common/FileNames.h"
+#include "common/IniProfile.h"
+#include "common/Text.h"
+
+namespace vocatra {
+namespace {
+
+constexpr std::size_t kNameRoom = 127;
+constexpr std::u16string_view kLanguageSection = u"Language";
+constexpr std::u16string_view kLanguageKey = u"DefaultLanguage";
+constexpr std::u16string_view kSkinSection = u"Skin";
+constexpr std::u16string_view kSkinKey = u"DefaultSkin";
+
+std::filesystem::path Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::filesystem::path(value) : std::filesystem::path();
+}
+
+std::filesystem::path ChoiceFile(const std::filesystem::path& profileFolder) {
+    return profileFolder / ToPath(kConfigFileName);
+}
+
+bool ChoiceFileExists(const std::filesystem::path& profileFolder) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(ChoiceFile(profileFolder), error);
+}
+
+}  // namespace
+
+std::filesystem::path ProfileFolder(std::u16string_view installFolderName) {
+    std::filesystem::path base = Environment("XDG_CONFIG_HOME");
+    // Relative values are to be ignored, as the base directory rules say.
+    if (base.empty() || base.is_relative()) {
+        base = Environment("HOME") / ".config";
+    }
+    return base / ToPath(installFolderName.substr(0, kNameRoom));
+}
+
+std::filesystem::path UserProfileFolder(std::u16string_view installFolderName) {
+    return Environment("HOME") / ToPath(installFolderName.substr(0, kNameRoom));
+}
+
+void ReadLanguageSkinChoice(const std::filesystem::path& profileFolder, std::u16string& language,
+                            std::u16string& skin) {
+    if (!ChoiceFileExists(profileFolder)) {
+        return;
+    }
+    const std::filesystem::path file = ChoiceFile(profileFolder);
+    language = ReadIniString(file, kLanguageSection, kLanguageKey, kNameRoom);
+    skin = ReadIniString(file, kSkinSection, kSkinKey, kNameRoom);
+}
+
+void WriteLanguageSkinChoice(const std::filesystem::path& profileFolder,
+                             std::u16string_view language, std::u16string_view skin) {
+    if (!ChoiceFileExists(profileFolder)) {
+        return;
+    }
+    const std::filesystem::path file = ChoiceFile(profileFolder);
+    WriteIniString(file, kLanguageSection, kLanguageKey, language.substr(0, kNameRoom));
+    WriteIniString(file, kSkinSection, kSkinKey, skin.substr(0, kNameRoom));
+}
+
+bool EnsureUserChoiceFile(const std::filesystem::path& profileFolder) {
+    std::error_code error;
+    std::filesystem::create_directories(profileFolder, error);
+    if (error) {
+        return false;
+    }
+    if (std::filesystem::exists(ChoiceFile(profileFolder), error)) {
+        return true;
+    }
+    const std::string_view empty = "[Language]\nDefaultLanguage=\n[Skin]\nDefaultSkin=\n";
+    return ReplaceFileContents(ChoiceFile(profileFolder), empty) == WriteFileStatus::Ok;
+}
+
+}  // namespace vocatra

@@ -1,0 +1,104 @@
+#include "app/AppConfig.h"
+
+#include <gtest/gtest.h>
+
+#include "app/ProgramLocation.h"
+#include "common/Diagnostics.h"
+#include "common/Text.h"
+#include "support/TempFolder.h"
+
+namespace vocatra {
+namespace {
+
+using test::TempFolder;
+using test::WriteBytes;
+
+class AppConfigTest : public testing::Test {
+protected:
+    AppConfig LoadWith(std::string_view content) {
+        WriteBytes(folder_ / "AudioConfig.cfg", content);
+        AppConfig config;
+        LoadAppConfig(config, FromPath(folder_ / "vocatra"), kConfigFileName);
+        return config;
+    }
+
+    TempFolder folder_;
+};
+
+TEST_F(AppConfigTest, SplitsTheProgramPathAndReadsTheNames) {
+    DiagnosticCapture capture;
+    AppConfig config;
+    LoadAppConfig(config, u"/opt/Tool/x", u"AudioConfig.cfg");
+    EXPECT_EQ(config.SourceAppFileName, u"x");
+    EXPECT_EQ(config.SourceFolderFullPath, u"/opt/Tool/");
+    EXPECT_EQ(config.ConfigFilePath, u"/opt/Tool/AudioConfig.cfg");
+    EXPECT_EQ(capture.lines(), (std::vector<std::u16string>{
+                                   u"##### SourceAppFileName = x\n",
+                                   u"##### SourceFolderFullPath = /opt/Tool/\n"}));
+
+    config = LoadWith(
+        "[Install]\nInstallAppTitle=Vocatra\nInstallIconFileName=icon.png\n"
+        "InstallFolderName=Vocatra\nUninstallAppTitle=ignored\n"
+        "[Language]\nLanguageFolderName=Language\n[Skin]\nSkinFolderName=\n");
+    EXPECT_EQ(config.InstallAppTitle, u"Vocatra");
+    EXPECT_EQ(config.InstallIconFileName, u"icon.png");
+    EXPECT_EQ(config.InstallFolderName, u"Vocatra");
+    EXPECT_EQ(config.LanguageFolderName, u"Language");
+    EXPECT_EQ(config.SkinFolderName, u"");  // empty key leaves the field empty
+}
+
+TEST_F(AppConfigTest, ReadConfigKeyLeavesTheFieldWhenMissingOrEmpty) {
+    WriteBytes(folder_ / "c.cfg", "[A]\nset=value\nempty=\n");
+    std::u16string field = u"before";
+    EXPECT_EQ(ReadConfigKey(folder_ / "c.cfg", u"A", u"missing", field), 1);
+    EXPECT_EQ(ReadConfigKey(folder_ / "c.cfg", u"A", u"empty", field), 1);
+    EXPECT_EQ(field, u"before");
+    EXPECT_EQ(ReadConfigKey(folder_ / "c.cfg", u"a", u"SET", field), 0);
+    EXPECT_EQ(field, u"value");
+    WriteBytes(folder_ / "long.cfg", "[A]\nk=" + std::string(2000, 'n') + "\n");
+    EXPECT_EQ(ReadConfigKey(folder_ / "long.cfg", u"A", u"k", field), 0);
+    EXPECT_EQ(field.size(), 1023u);
+}
+
+TEST_F(AppConfigTest, KeysConvertAsTheirUseRequires) {
+    const AppConfig config = LoadWith(
+        "[TrayIconHint]\nHintName=A hint that is longer than thirty-one characters\n"
+        "[Version]\nOldVersion=1a\nDefaultIni=2\n[Skin]\nRegionCut=abc\n[Simple]\nEnable=0\n"
+        "[DebugLevel]\nApplication=5\n");
+    EXPECT_EQ(ReadConfigText(config, kTrayIconHint), u"A hint that is longer than thir");
+    EXPECT_EQ(ReadConfigLenient(config, kOldVersion), 1);
+    EXPECT_EQ(ReadConfigLenient(config, kDefaultIni), 2);
+    EXPECT_EQ(ReadConfigLenient(config, kBee), 0);
+    EXPECT_EQ(ReadConfigLenient(config, kRegionCut), 0);
+    const auto regionCut = ReadConfigStrict(config, kRegionCut);
+    ASSERT_FALSE(regionCut.ok());
+    EXPECT_EQ(regionCut.error().message, u"'abc' is not a valid integer value");
+    const auto enable = ReadConfigStrict(config, kSimpleEnable);
+    ASSERT_TRUE(enable.ok());
+    EXPECT_EQ(*enable, 0);
+}
+
+TEST_F(AppConfigTest, AMissingFileReadsAsEmptyAndFailsTheStrictKeys) {
+    AppConfig config;
+    LoadAppConfig(config, FromPath(folder_ / "vocatra"), kConfigFileName);
+    EXPECT_EQ(config.InstallAppTitle, u"");
+    EXPECT_EQ(config.InstallIconFileName, u"");
+    EXPECT_EQ(ReadConfigLenient(config, kOldVersion), 0);
+    EXPECT_EQ(ReadConfigText(config, kTrayIconHint), u"");
+    for (const ConfigKey key : {kRegionCut, kSimpleEnable}) {
+        const auto value = ReadConfigStrict(config, key);
+        ASSERT_FALSE(value.ok());
+        EXPECT_EQ(value.error().message, u"'' is not a valid integer value");
+    }
+}
+
+TEST(ProgramLocation, PrefersTheExecutablesFolderWhenItHoldsTheConfiguration) {
+    TempFolder build;
+    const auto executable = build / "vocatra";
+    EXPECT_EQ(ResolveProgramPath(executable, "/usr/share/vocatra"), "/usr/share/vocatra/vocatra");
+    WriteBytes(build / "AudioConfig.cfg", "");
+    EXPECT_EQ(ResolveProgramPath(executable, "/usr/share/vocatra"), executable);
+}
+
+}  // namespace
+}  // namespace vocatra

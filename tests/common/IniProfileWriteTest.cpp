@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "common/IniProfile.h"
+#include "common/Text.h"
+#include "support/TempFolder.h"
+
+namespace vocatra {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+struct WriteCase {
+    const char* name;
+    std::string before;
+    std::u16string_view section;
+    std::u16string_view key;
+    std::u16string_view value;
+    std::string after;
+};
+
+TEST(WriteIniString, ChangesOnlyTheLineOfTheKey) {
+    const std::string messy =
+        "; comment kept as it is\r\n"
+        "[EQ]\r\n"
+        "  S1 =  1,2,3  \r\n"
+        "odd line without equals\r\n"
+        "S2=4\r\n"
+        "\r\n"
+        "[3D]\r\n"
+        "FBM=1";
+    const WriteCase cases[] = {
+        {"replace in place", messy, u"eq", u"s1", u"9,9,9",
+         "; comment kept as it is\r\n[EQ]\r\ns1=9,9,9\r\nodd line without equals\r\nS2=4\r\n\r\n"
+         "[3D]\r\nFBM=1"},
+        {"add to section before its blank line", messy, u"EQ", u"S3", u"5",
+         "; comment kept as it is\r\n[EQ]\r\n  S1 =  1,2,3  \r\nodd line without equals\r\nS2=4\r\n"
+         "S3=5\r\n\r\n[3D]\r\nFBM=1"},
+        {"add to last section without final line break", messy, u"3D", u"3DEN", u"0",
+         "; comment kept as it is\r\n[EQ]\r\n  S1 =  1,2,3  \r\nodd line without equals\r\nS2=4\r\n"
+         "\r\n[3D]\r\nFBM=1\r\n3DEN=0\r\n"},
+        {"add section at the end", "[A]\nx=1\n", u"B", u"y", u"2", "[A]\nx=1\n[B]\ny=2\n"},
+        {"first of duplicate sections", "[A]\nx=1\n[A]\nx=2\n", u"A", u"x", u"3",
+         "[A]\nx=3\n[A]\nx=2\n"},
+        {"empty value", "[A]\nx=1\n", u"A", u"x", u"", "[A]\nx=\n"},
+        {"UTF-8 mark kept", "\xEF\xBB\xBF[A]\nx=1\n", u"A", u"x", u"\u00e9",
+         "\xEF\xBB\xBF[A]\nx=\xC3\xA9\n"},
+        {"UTF-16 kept", test::Utf16WithMark(u"[A]\r\nx=1\r\n", false), u"A", u"y", u"2",
+         test::Utf16WithMark(u"[A]\r\nx=1\r\ny=2\r\n", false)},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        const auto file = folder / "profile.ini";
+        WriteBytes(file, c.before);
+        EXPECT_EQ(WriteIniString(file, c.section, c.key, c.value), IniWriteStatus::Ok) << c.name;
+        EXPECT_EQ(ReadBytes(file), c.after) << c.name;
+        EXPECT_EQ(ReadIniString(file, c.section, c.key, 255), c.value) << c.name;
+    }
+}
+
+TEST(WriteIniString, CreatesTheFileButNotItsFolder) {
+    TempFolder folder;
+    EXPECT_EQ(WriteIniString(folder / "new.ini", u"Skin", u"DefaultSkin", u"Dark"),
+              IniWriteStatus::Ok);
+    EXPECT_EQ(ReadBytes(folder / "new.ini"), "[Skin]\nDefaultSkin=Dark\n");
+    EXPECT_EQ(WriteIniString(folder / "no" / "new.ini", u"Skin", u"DefaultSkin", u"Dark"),
+              IniWriteStatus::CannotCreate);
+    EXPECT_FALSE(std::filesystem::exists(folder / "no"));
+}
+
+TEST(WriteIniString, RefusesWhatItCannotWriteAndKeepsTheFile) {
+    TempFolder folder;
+    const auto file = folder / "locked.ini";
+    WriteBytes(file, "[A]\nx=1\n");
+    ::chmod(file.c_str(), 0444);
+    EXPECT_EQ(WriteIniString(file, u"A", u"x", u"2"), IniWriteStatus::ReadOnly);
+    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x", u"1\n[B]"), IniWriteStatus::InvalidText);
+    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x=y", u"1"), IniWriteStatus::InvalidText);
+    EXPECT_EQ(ReadBytes(file), "[A]\nx=1\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "ok.ini"));
+}
+
+TEST(WriteIniString, KeepsPermissionsAndFollowsSymbolicLinks) {
+    TempFolder folder;
+    WriteBytes(folder / "real.ini", "[A]\nx=1\n");
+    ::chmod((folder / "real.ini").c_str(), 0640);
+    std::filesystem::create_symlink(folder / "real.ini", folder / "link.ini");
+    EXPECT_EQ(WriteIniString(folder / "link.ini", u"A", u"x", u"2"), IniWriteStatus::Ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.ini"));
+    EXPECT_EQ(ReadBytes(folder / "real.ini"), "[A]\nx=2\n");
+    struct stat info {};
+    ASSERT_EQ(::stat((folder / "real.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// A write cut short by the file-size limit stands for a crash or a full disk mid-write.
+TEST(WriteIniString, AnInterruptedWriteLeavesTheOldFile) {
+    TempFolder folder;
+    const auto file = folder / "big.ini";
+    const std::string original = "[A]\nx=1\n" + std::string(64 * 1024, ';') + "\n";
+    WriteBytes(file, original);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const auto status = WriteIniString(file, u"A", u"x", u"2");
+        ::_exit(status == IniWriteStatus::WriteFailed ? 0 : 1);
+    }
+    int childStatus = 0;
+    ASSERT_EQ(::waitpid(child, &childStatus, 0), child);
+    EXPECT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0);
+    EXPECT_EQ(ReadBytes(file), original);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()),
+              1);  // no temporary file left behind
+}
+
+}  // namespace
+}  // namespace vocatra

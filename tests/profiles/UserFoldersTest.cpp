@@ -1,0 +1,105 @@
+#include "profiles/UserFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "profiles/SoundSettings.h"
+#include "support/TempFolder.h"
+
+namespace vocatra {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+// Sets an environment variable for one test and restores it afterwards.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnvironment() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(UserFolders, FollowTheBaseDirectoryRules) {
+    ScopedEnvironment home("HOME", "/home/ann");
+    {
+        ScopedEnvironment config("XDG_CONFIG_HOME", nullptr);
+        EXPECT_EQ(ProfileFolder(u"Vocatra"), "/home/ann/.config/Vocatra");
+    }
+    {
+        ScopedEnvironment config("XDG_CONFIG_HOME", "relative/ignored");
+        EXPECT_EQ(ProfileFolder(u"Vocatra"), "/home/ann/.config/Vocatra");
+    }
+    ScopedEnvironment config("XDG_CONFIG_HOME", "/srv/conf");
+    EXPECT_EQ(ProfileFolder(u"Vocatra"), "/srv/conf/Vocatra");
+    EXPECT_EQ(UserProfileFolder(u"Vocatra"), "/home/ann/Vocatra");
+    EXPECT_EQ(ProfileFolder(std::u16string(200, u'v')).filename().string().size(), 127u);
+}
+
+TEST(LanguageSkinChoice, WithoutTheFileNothingIsReadOrStored) {
+    TempFolder folder;
+    std::u16string language = u"kept", skin = u"kept too";
+    ReadLanguageSkinChoice(folder.path(), language, skin);
+    EXPECT_EQ(language, u"kept");
+    EXPECT_EQ(skin, u"kept too");
+    WriteLanguageSkinChoice(folder.path(), u"German", u"Dark");
+    EXPECT_FALSE(std::filesystem::exists(folder / "AudioConfig.cfg"));
+}
+
+TEST(LanguageSkinChoice, ReadsAndStoresBothNames) {
+    TempFolder folder;
+    WriteBytes(folder / "AudioConfig.cfg", "[Language]\nDefaultLanguage=German\n");
+    std::u16string language, skin = u"old";
+    ReadLanguageSkinChoice(folder.path(), language, skin);
+    EXPECT_EQ(language, u"German");
+    EXPECT_EQ(skin, u"");
+
+    WriteLanguageSkinChoice(folder.path(), u"English", std::u16string(130, u's'));
+    ReadLanguageSkinChoice(folder.path(), language, skin);
+    EXPECT_EQ(language, u"English");
+    EXPECT_EQ(skin, std::u16string(127, u's'));
+}
+
+TEST(LanguageSkinChoice, StartUpMakesTheFolderAndAnEmptyChoiceOnce) {
+    TempFolder folder;
+    const auto profiles = folder / "config" / "Vocatra";
+    ASSERT_TRUE(EnsureUserChoiceFile(profiles));
+    EXPECT_EQ(ReadBytes(profiles / "AudioConfig.cfg"),
+              "[Language]\nDefaultLanguage=\n[Skin]\nDefaultSkin=\n");
+    WriteLanguageSkinChoice(profiles, u"German", u"Light");
+    ASSERT_TRUE(EnsureUserChoiceFile(profiles));
+    std::u16string language, skin;
+    ReadLanguageSkinChoice(profiles, language, skin);
+    EXPECT_EQ(language, u"German");
+    EXPECT_EQ(skin, u"Light");
+}
+
+TEST(SoundSettings, StartValues) {
+    const SoundSettings settings;
+    for (const auto& preset : settings.Presets) {
+        EXPECT_EQ(preset.Bands, (std::array<std::uint16_t, 5>{0x400, 0x400, 0x400, 0x400, 0x400}));
+    }
+    EXPECT_EQ(settings.LeftAlpha, 10);
+    EXPECT_EQ(settings.RightBeta, 3);
+    EXPECT_EQ(settings.Fbm, 1);
+    EXPECT_EQ(settings.CurrentEffect, 1);
+    EXPECT_EQ(settings.LedOn, 1);
+    EXPECT_EQ(settings.CurrentPreset, 1);
+    EXPECT_EQ(settings.CurrentPage, 1);
+    EXPECT_EQ(settings.WritesEnabled, 0);
+    EXPECT_EQ(settings.SavingProfile, 0);
+}
+
+}  // namespace
+}  // namespace vocatra
