@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/ChannelTransport.h"
+#include "platform/HidBus.h"
+
+namespace vocatra {
+
+// Appends one line per device exchange to a file, so that what the program said to the chip,
+// the driver extension and the microphone can be read back afterwards.
+class ProtocolTrace {
+  public:
+    // Opens the file for appending; Valid() is false when it cannot be opened.
+    explicit ProtocolTrace(const std::filesystem::path& file);
+    ~ProtocolTrace();
+    ProtocolTrace(const ProtocolTrace&) = delete;
+    ProtocolTrace& operator=(const ProtocolTrace&) = delete;
+
+    bool Valid() const { return fd_ >= 0; }
+    void Line(std::string_view text);
+
+  private:
+    int fd_ = -1;
+};
+
+// Bytes in lower-case hexadecimal separated by one space; "-" for none.
+std::string HexBytes(std::span<const std::uint8_t> bytes);
+
+// Wraps a HID bus and writes every open, report and close to the trace.
+class TracingHidBus final : public HidBus {
+  public:
+    TracingHidBus(HidBus& inner, ProtocolTrace& trace) : inner_(inner), trace_(trace) {}
+
+    std::optional<std::vector<std::string>> ListInterfaces() override;
+    std::unique_ptr<HidHandle> Open(const std::string& path) override;
+
+  private:
+    HidBus& inner_;
+    ProtocolTrace& trace_;
+};
+
+// Wraps the driver extension's transport and writes every open and request to the trace.
+class TracingChannelTransport final : public ChannelTransport {
+  public:
+    TracingChannelTransport(ChannelTransport& inner, ProtocolTrace& trace)
+        : inner_(inner), trace_(trace) {}
+
+    std::unique_ptr<ChannelConnection> Open(std::u16string_view deviceName) override;
+
+  private:
+    ChannelTransport& inner_;
+    ProtocolTrace& trace_;
+};
+
+}  // namespace vocatra
