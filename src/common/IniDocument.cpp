@@ -167,7 +167,8 @@ std::string IniDocument::Encode(std::u16string_view text) const {
             for (const char16_t unit : text) {
                 const char low = static_cast<char>(unit & 0xFF);
                 const char high = static_cast<char>(unit >> 8);
-                out += encoding_ == Encoding::Utf16Le ? std::string{low, high} : std::string{high, low};
+                out += encoding_ == Encoding::Utf16Le ? std::string{low, high}
+                                                      : std::string{high, low};
             }
             return out;
         case Encoding::Plain:
@@ -188,7 +189,9 @@ std::string IniDocument::LineBreak() const {
     for (const Line& line : lines_) {
         if (line.next > line.end) {
             const std::size_t width = line.next - line.end;
-            const bool crlf = width == 2 * (encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf16Be ? 2 : 1);
+            const bool crlf =
+                width ==
+                2 * (encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf16Be ? 2 : 1);
             return Encode(crlf ? u"\r\n" : u"\n");
         }
     }

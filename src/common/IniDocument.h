@@ -17,7 +17,7 @@ namespace vocatra {
 // a UTF-8 or UTF-16 byte-order mark are read as well as plain ones; a plain file is UTF-8, or
 // Latin-1 when it is not valid UTF-8.
 class IniDocument {
-public:
+  public:
     enum class Encoding { Plain, Utf8Bom, Utf16Le, Utf16Be };
 
     struct Line {
@@ -44,7 +44,7 @@ public:
     Encoding encoding() const { return encoding_; }
     const std::vector<Line>& lines() const { return lines_; }
 
-private:
+  private:
     struct Location {
         std::optional<std::size_t> header;    // the first matching section's header line
         std::optional<std::size_t> key;       // the first matching key line in it

@@ -82,7 +82,8 @@ TEST(WriteIniString, RefusesWhatItCannotWriteAndKeepsTheFile) {
     WriteBytes(file, "[A]\nx=1\n");
     ::chmod(file.c_str(), 0444);
     EXPECT_EQ(WriteIniString(file, u"A", u"x", u"2"), IniWriteStatus::ReadOnly);
-    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x", u"1\n[B]"), IniWriteStatus::InvalidText);
+    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x", u"1\n[B]"),
+              IniWriteStatus::InvalidText);
     EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x=y", u"1"), IniWriteStatus::InvalidText);
     EXPECT_EQ(ReadBytes(file), "[A]\nx=1\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "ok.ini"));
