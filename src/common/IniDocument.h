@@ -21,10 +21,11 @@ class IniDocument {
     enum class Encoding { Plain, Utf8Bom, Utf16Le, Utf16Be };
 
     struct Line {
-        std::size_t begin = 0;  // byte offset of the line's first byte
-        std::size_t end = 0;    // byte offset after its content (before CR LF or LF)
-        std::size_t next = 0;   // byte offset after its line break
-        std::u16string text;    // decoded content without the line break
+        std::size_t begin = 0;    // byte offset of the line's first byte
+        std::size_t end = 0;      // byte offset after its content (before CR LF or LF)
+        std::size_t next = 0;     // byte offset after its line break
+        bool terminated = false;  // ends with LF (the last line of a file may not)
+        std::u16string text;      // decoded content without the line break
     };
 
     // A missing file gives an empty document; other read failures give the status.

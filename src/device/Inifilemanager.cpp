@@ -222,12 +222,16 @@ int CIniMgr::LoadFile(const std::filesystem::path& path) {
         case ReadFileStatus::ReadFailed:
             return 4;
     }
+    return LoadBytes(buffer);
+}
+
+int CIniMgr::LoadBytes(std::string_view bytes) {
     Lines.clear();
     Sections.clear();
-    const Detected detected = DetectEncoding(buffer);
+    const Detected detected = DetectEncoding(bytes);
     Encoding = detected.encoding;
     try {
-        const auto text = Decode(std::string_view(buffer).substr(detected.markLength), Encoding);
+        const auto text = Decode(bytes.substr(detected.markLength), Encoding);
         if (!text) {
             return 5;
         }

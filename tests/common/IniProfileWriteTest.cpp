@@ -55,6 +55,8 @@ TEST(WriteIniString, ChangesOnlyTheLineOfTheKey) {
          "\xEF\xBB\xBF[A]\nx=\xC3\xA9\n"},
         {"UTF-16 kept", test::Utf16WithMark(u"[A]\r\nx=1\r\n", false), u"A", u"y", u"2",
          test::Utf16WithMark(u"[A]\r\nx=1\r\ny=2\r\n", false)},
+        {"stray odd byte of UTF-16 stays last", test::Utf16WithMark(u"[A]\nx=1\n", true) + "!",
+         u"B", u"y", u"2", test::Utf16WithMark(u"[A]\nx=1\n[B]\ny=2\n", true) + "!"},
     };
     TempFolder folder;
     for (const auto& c : cases) {
