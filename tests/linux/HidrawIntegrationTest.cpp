@@ -23,10 +23,15 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::size_t OpenDescriptors() {
-    return static_cast<std::size_t>(
-        std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                      std::filesystem::directory_iterator()));
+// Descriptors of this process open on hidraw nodes (umockdev's own sockets aside).
+std::size_t OpenHidrawDescriptors() {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const auto target = std::filesystem::read_symlink(entry.path(), error).string();
+        count += target.find("/dev/hidraw") != std::string::npos ? 1 : 0;
+    }
+    return count;
 }
 
 class HidrawIntegrationTest : public testing::Test {
@@ -100,7 +105,6 @@ TEST_F(HidrawIntegrationTest, FaultsEndInTheirStatusWithoutLeakingDescriptors) {
         {"input refused", [](sim::VirtualChip& c) { c.RefuseInput = true; }, 0, 4},
         {"vanishes mid-command", [](sim::VirtualChip& c) { c.VanishAfterReports = 1; }, 3, 4},
     };
-    const std::size_t before = OpenDescriptors();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const bool write : {true, false}) {
@@ -118,7 +122,7 @@ TEST_F(HidrawIntegrationTest, FaultsEndInTheirStatusWithoutLeakingDescriptors) {
         }
     }
     EXPECT_FALSE(Open());  // the last chip vanished: nothing to open
-    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_EQ(OpenHidrawDescriptors(), 0u);
 }
 
 TEST_F(HidrawIntegrationTest, PresentUsbInterfacesGiveTheirHardwareIds) {
