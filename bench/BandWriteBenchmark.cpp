@@ -6,9 +6,7 @@
 // measured too: the node listing, one register write and one bare ioctl, which under umockdev
 // is a round trip to the emulator's thread and so shows how much of the total is emulation.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -116,12 +114,7 @@ BENCHMARK(BM_EmulatedIoctl)->Unit(benchmark::kMicrosecond);
 }  // namespace vocatra
 
 int main(int argc, char** argv) {
-    if (!vocatra::test::InMockEnvironment()) {
-        std::vector<char*> arguments{const_cast<char*>("umockdev-wrapper")};
-        arguments.insert(arguments.end(), argv, argv + argc);
-        arguments.push_back(nullptr);
-        ::execvp("umockdev-wrapper", arguments.data());
-        std::perror("umockdev-wrapper");
+    if (!vocatra::test::RunUnderUmockdevWrapper(argc, argv)) {
         return 1;
     }
     benchmark::Initialize(&argc, argv);

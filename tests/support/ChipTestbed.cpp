@@ -3,6 +3,7 @@
 #include <linux/hidraw.h>
 #include <sys/ioctl.h>
 #include <umockdev.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -85,11 +86,19 @@ gboolean AnswerIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer d
 
 }  // namespace
 
-bool InMockEnvironment() {
+bool RunUnderUmockdevWrapper(int argc, char** argv) {
     // umockdev_in_mock_environment() of umockdev 0.17 answers false under the wrapper too;
     // the wrapper's mark is the preloaded library.
     const char* preload = std::getenv("LD_PRELOAD");
-    return preload && std::strstr(preload, "libumockdev-preload") != nullptr;
+    if (preload && std::strstr(preload, "libumockdev-preload") != nullptr) {
+        return true;
+    }
+    std::vector<char*> arguments{const_cast<char*>("umockdev-wrapper")};
+    arguments.insert(arguments.end(), argv, argv + argc);
+    arguments.push_back(nullptr);
+    ::execvp("umockdev-wrapper", arguments.data());
+    std::perror("umockdev-wrapper");
+    return false;
 }
 
 ChipTestbed::ChipTestbed() : testbed_(umockdev_testbed_new()) {}

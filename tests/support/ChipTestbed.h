@@ -42,7 +42,8 @@ class ChipTestbed {
     int nextNode_ = 0;
 };
 
-// True when the umockdev preload library is active in this process.
-bool InMockEnvironment();
+// True at once under umockdev-wrapper; otherwise starts the program anew under it and returns
+// false only when that fails (with a message on standard error).
+bool RunUnderUmockdevWrapper(int argc, char** argv);
 
 }  // namespace vocatra::test
