@@ -76,12 +76,13 @@ TEST_F(UnixChannelTransportTest, MisbehavingExtensionsEndInTheRequestStatuses) {
     }
 }
 
-TEST_F(UnixChannelTransportTest, DoesNotOpenWithoutAPrivateFolderOrARuntimeFolder) {
+TEST_F(UnixChannelTransportTest, DoesNotOpenWithoutExtensionPrivateFolderOrRuntimeFolder) {
+    EXPECT_EQ(Probe(), 1);  // no extension is listening
     test::ExtensionServer server(Socket(), extension_, Behaviour::Answer);
     EXPECT_EQ(Probe(), 0);
     ::chmod((folder_ / "vocatra").c_str(), 0755);
     EXPECT_EQ(Probe(), 1);
-    EXPECT_EQ(sleeper_.Sleeps, std::vector<std::chrono::milliseconds>{100ms});
+    EXPECT_EQ(sleeper_.Sleeps, (std::vector<std::chrono::milliseconds>{100ms, 100ms}));
 
     UnixChannelTransport nowhere(std::nullopt, 300ms);
     EXPECT_FALSE(nowhere.Open(u"\\\\.\\Class#VocatraExtension&D5F2&9001"));
