@@ -62,6 +62,15 @@ TEST_F(HidrawIntegrationTest, ListsHidrawNodesAndOpensTheChipByItsIds) {
     EXPECT_FALSE(OpenChip(bus_, 0xD5F2, 0x9002));
 }
 
+TEST_F(HidrawIntegrationTest, AnUnpluggedChipIsNeitherListedNorOpened) {
+    testbed_.Remove(chipUsb_);
+    EXPECT_EQ(bus_.ListInterfaces(), std::vector<std::string>{"/dev/hidraw0"});
+    EXPECT_FALSE(Open());
+    EXPECT_FALSE(bus_.Open("/dev/hidraw1"));
+    UdevDeviceTree tree;
+    EXPECT_EQ(tree.HardwareIds()->size(), 2u);  // the keyboard's two interfaces
+}
+
 TEST_F(HidrawIntegrationTest, ReportLengthsComeFromTheDescriptorWithTheReportIdByte) {
     chip_.OutputLength = 33;
     chip_.InputLength = 17;

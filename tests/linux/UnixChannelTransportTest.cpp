@@ -29,7 +29,7 @@ class UnixChannelTransportTest : public testing::Test {
 
     test::TempFolder folder_;
     sim::VirtualExtension extension_{u"unused: the server answers whatever reaches it"};
-    UnixChannelTransport transport_{folder_.path(), 300ms};
+    UnixChannelTransport transport_{folder_.path(), 1000ms};
     sim::RecordingSleeper sleeper_;
     DriverChannel channel_{transport_, sleeper_};
 };

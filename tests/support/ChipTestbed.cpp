@@ -156,6 +156,9 @@ ChipTestbed::UsbChip ChipTestbed::AddUsbChip(sim::VirtualChip& chip, std::string
 void ChipTestbed::Remove(const UsbChip& usb) {
     umockdev_testbed_detach_ioctl(testbed_, usb.Node.c_str(), nullptr);
     umockdev_testbed_remove_device(testbed_, usb.Device.c_str());
+    gchar* root = umockdev_testbed_get_root_dir(testbed_);
+    std::remove((std::string(root) + usb.Node).c_str());
+    g_free(root);
 }
 
 void ChipTestbed::Uevent(const std::string& syspath, const char* action) {

@@ -31,7 +31,7 @@ class ChipTestbed {
     // A USB device "usbN/N-1" with `interfaces` interfaces (audio class but the last, which is
     // HID) and a hidraw node answered by `chip`; nodes are numbered in the order of adding.
     UsbChip AddUsbChip(sim::VirtualChip& chip, std::string revision = "0100", int interfaces = 4);
-    // Removes the whole device from the testbed (no event is sent).
+    // Removes the whole device and its node from the testbed (no event is sent).
     void Remove(const UsbChip& usb);
     void Uevent(const std::string& syspath, const char* action);
 
