@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "app/DeviceSearch.h"
+#include "device/DriverChannel.h"
+#include "device/HidTransport.h"
+#include "platform/DesCipher.h"
+#include "platform/DeviceMonitor.h"
+#include "platform/DeviceTree.h"
+#include "platform/HidBus.h"
+#include "platform/Sleeper.h"
+#include "profiles/SoundSettings.h"
+
+namespace vocatra {
+
+enum class DeviceState { Active, PresentWithoutDriver, Absent };
+
+// What device presence asks of the rest of the main window.
+class DevicePresenceHost {
+  public:
+    virtual ~DevicePresenceHost() = default;
+
+    // Shows the state on the device label and redraws the page (except during start-up).
+    virtual void ShowDeviceState(DeviceState state) = 0;
+    // Puts the LED line back as the user left it.
+    virtual void RestoreLedLine() = 0;
+    // Reads the microphone state from the chip's recording endpoint; true when it was read.
+    virtual bool ReadMicStateOfChip(std::uint16_t vendorId, std::uint16_t productId) = 0;
+    // Closes the level meter's capture when it is open.
+    virtual void CloseLevelMeterCapture() = 0;
+};
+
+struct DeviceServices {
+    HidBus& Hid;
+    DeviceTree& Tree;
+    DriverChannel& Driver;
+    DesCipher& Cipher;
+    Sleeper& Sleep;
+};
+
+// Finds the served chip, keeps its state (active, present without driver, absent) and follows
+// device arrivals and removals.
+class DevicePresence {
+  public:
+    DevicePresence(DeviceServices services, DevicePresenceHost& host, SoundSettings& settings,
+                   std::filesystem::path configFile, const DesKey& listKey)
+        : services_(services),
+          host_(host),
+          settings_(settings),
+          configFile_(std::move(configFile)),
+          listKey_(listKey) {}
+
+    // Start-up search over the list loaded just before; holds the chip's handle when it opens.
+    void DetectDevice(const SupportedDevices& devices);
+
+    void OnDeviceChange(const DeviceEvent& event);
+    void OnDeviceArrival(const DeviceEvent& event);
+    void OnDeviceRemoval(const DeviceEvent& event);
+    // Runs OnDeviceChange for every event the monitor has pending.
+    void HandlePendingEvents(DeviceMonitor& monitor);
+
+    std::uint16_t DeviceVendorId = 0;
+    std::uint16_t DeviceProductId = 0;
+    ChipHandle DeviceHandle;
+    bool DeviceActive = false;
+    bool MicStateKnown = false;
+    DeviceState State = DeviceState::Absent;
+
+  private:
+    void Show(DeviceState state);
+    void TakeIds(const DeviceSearchResult& result);
+
+    DeviceServices services_;
+    DevicePresenceHost& host_;
+    SoundSettings& settings_;
+    std::filesystem::path configFile_;
+    DesKey listKey_;
+};
+
+}  // namespace vocatra

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vocatra {
+
+struct HidAttributes {
+    std::uint16_t VendorId = 0;
+    std::uint16_t ProductId = 0;
+};
+
+// One open HID interface. Reports travel on the control pipe; every report starts with its
+// report ID byte (0 when the device numbers none).
+class HidHandle {
+  public:
+    virtual ~HidHandle() = default;
+
+    // Vendor and product ID; none when they cannot be read.
+    virtual std::optional<HidAttributes> Attributes() = 0;
+    // Longest report of each kind in bytes, report ID byte included; 0 when unknown.
+    virtual std::size_t OutputReportLength() = 0;
+    virtual std::size_t InputReportLength() = 0;
+    // True when the device accepted the whole report.
+    virtual bool SetOutputReport(std::span<const std::uint8_t> report) = 0;
+    // Fills `report` (byte 0 is the requested report ID); true when the device answered.
+    virtual bool GetInputReport(std::span<std::uint8_t> report) = 0;
+};
+
+// The system's HID interfaces. Several handles on the same interface may be open at once.
+class HidBus {
+  public:
+    virtual ~HidBus() = default;
+
+    // Paths of the present HID interfaces in the system's enumeration order; none when the
+    // list cannot be had.
+    virtual std::optional<std::vector<std::string>> ListInterfaces() = 0;
+    // Opens an interface for reading and writing; null when it does not open.
+    virtual std::unique_ptr<HidHandle> Open(const std::string& path) = 0;
+};
+
+}  // namespace vocatra

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+#include "platform/ChannelTransport.h"
+
+namespace vocatra {
+
+// The driver extension's devices as Unix stream sockets in "<runtime folder>/vocatra/", named
+// after the device name without its "\\.\" prefix. One connection carries one request:
+//   request: u32 code, u32 input length, input bytes, u32 output capacity
+//   reply:   u32 status (0 = success), u32 output length, output bytes
+// all little-endian. The folder must belong to the user and be closed to everyone else, and
+// the peer must run as the user or as root; otherwise the device does not open.
+class UnixChannelTransport final : public ChannelTransport {
+  public:
+    // `runtimeFolder` is $XDG_RUNTIME_DIR; none makes every open fail. `timeout` bounds the
+    // wait for the extension to accept and to answer, since the caller is the UI thread.
+    UnixChannelTransport(std::optional<std::filesystem::path> runtimeFolder,
+                         std::chrono::milliseconds timeout = std::chrono::milliseconds(1000));
+
+    std::unique_ptr<ChannelConnection> Open(std::u16string_view deviceName) override;
+
+    // The socket a device name maps to; none for names that do not make a plain file name.
+    std::optional<std::filesystem::path> SocketPath(std::u16string_view deviceName) const;
+
+  private:
+    std::optional<std::filesystem::path> runtimeFolder_;
+    std::chrono::milliseconds timeout_;
+};
+
+// $XDG_RUNTIME_DIR when it is set to an absolute path.
+std::optional<std::filesystem::path> UserRuntimeFolder();
+
+}  // namespace vocatra

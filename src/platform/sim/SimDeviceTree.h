@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/DeviceTree.h"
+
+namespace vocatra::sim {
+
+// Present devices as a list of first hardware IDs, in enumeration order.
+class SimDeviceTree final : public DeviceTree {
+  public:
+    std::optional<std::vector<std::u16string>> HardwareIds() override {
+        if (Unavailable) {
+            return std::nullopt;
+        }
+        return Ids;
+    }
+
+    std::vector<std::u16string> Ids;
+    bool Unavailable = false;
+};
+
+}  // namespace vocatra::sim

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/HidBus.h"
+#include "platform/sim/VirtualChip.h"
+
+namespace vocatra::sim {
+
+// HID interfaces in memory, each served by a VirtualChip the test owns.
+class SimHidBus final : public HidBus {
+  public:
+    // Appends an interface in enumeration order; `openable` false stands for one held
+    // exclusively by the system or lacking rights.
+    void Add(std::string path, VirtualChip& chip, bool openable = true);
+    void Remove(const std::string& path);
+
+    std::optional<std::vector<std::string>> ListInterfaces() override;
+    std::unique_ptr<HidHandle> Open(const std::string& path) override;
+
+    // Handles open right now; a test ends with 0 when nothing leaked.
+    int OpenHandles() const { return *openHandles_; }
+
+    bool ListFails = false;
+
+  private:
+    struct Interface {
+        std::string Path;
+        VirtualChip* Chip = nullptr;
+        bool Openable = true;
+    };
+    std::vector<Interface> interfaces_;
+    std::shared_ptr<int> openHandles_ = std::make_shared<int>(0);
+};
+
+}  // namespace vocatra::sim

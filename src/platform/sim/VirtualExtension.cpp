@@ -1,0 +1,85 @@
+#include "platform/sim/VirtualExtension.h"
+
+#include <cstring>
+
+#include "platform/ExtensionControlCodes.h"
+
+namespace vocatra::sim {
+namespace {
+
+std::uint32_t U32At(std::span<const std::uint8_t> bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        value |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
+    }
+    return value;
+}
+
+std::vector<std::uint8_t> WithU32At(std::span<const std::uint8_t> input, std::size_t at,
+                                    std::uint32_t value) {
+    std::vector<std::uint8_t> out(input.begin(), input.end());
+    for (std::size_t i = 0; i < 4; ++i) {
+        out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    return out;
+}
+
+class VirtualConnection final : public ChannelConnection {
+  public:
+    explicit VirtualConnection(VirtualExtension& extension) : extension_(extension) {}
+
+    std::optional<std::vector<std::uint8_t>> Control(std::uint32_t code,
+                                                     std::span<const std::uint8_t> input,
+                                                     std::uint32_t outputCapacity) override {
+        return extension_.Answer(code, input, outputCapacity);
+    }
+
+  private:
+    VirtualExtension& extension_;
+};
+
+}  // namespace
+
+std::unique_ptr<ChannelConnection> VirtualExtension::Open(std::u16string_view deviceName) {
+    Opens.emplace_back(deviceName);
+    if (!Present || deviceName != ServedName) {
+        return nullptr;
+    }
+    return std::make_unique<VirtualConnection>(*this);
+}
+
+std::optional<std::vector<std::uint8_t>> VirtualExtension::Answer(
+    std::uint32_t code, std::span<const std::uint8_t> input, std::uint32_t outputCapacity) {
+    Requests.push_back({code, {input.begin(), input.end()}, outputCapacity});
+    if (FailRequests) {
+        return std::nullopt;
+    }
+    switch (code) {
+        case kCodeExchangeValue:
+            if (input.size() != 8 || outputCapacity < 8) {
+                return std::nullopt;
+            }
+            if (ExchangeReturnsNothing) {
+                return std::vector<std::uint8_t>{};
+            }
+            return WithU32At(input, 4, ExchangeValue);
+        case kCodeReadState:
+            if (input.size() != 8 || outputCapacity < 8) {
+                return std::nullopt;
+            }
+            return WithU32At(input, 4, State);
+        case kCodeSpeakerVector:
+            return input.size() == 72 ? std::optional(std::vector<std::uint8_t>{}) : std::nullopt;
+        case kCodeSetEnvironment:
+        case kCodeCommitEnvironment:
+            if (input.size() != 4) {
+                return std::nullopt;
+            }
+            (code == kCodeSetEnvironment ? Environment : Committed) = U32At(input, 0);
+            return std::vector<std::uint8_t>{};
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace vocatra::sim

@@ -1,0 +1,248 @@
+#include "app/DevicePresence.h"
+
+#include <gtest/gtest.h>
+
+#include "DeviceEntryMaker.h"
+#include "common/Diagnostics.h"
+#include "device/DeviceIdMgr.h"
+#include "platform/linux/NettleDesCipher.h"
+#include "platform/sim/RecordingSleeper.h"
+#include "platform/sim/SimDeviceMonitor.h"
+#include "platform/sim/SimDeviceTree.h"
+#include "platform/sim/SimHidBus.h"
+#include "platform/sim/VirtualExtension.h"
+#include "support/TempFolder.h"
+
+namespace vocatra {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr DesKey kKey{0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE};
+constexpr char16_t kChipId[] = u"USB\\VID_D5F2&PID_9001&REV_0100&MI_00";
+constexpr char16_t kChipHidPath[] = u"HID#VID_D5F2&PID_9001#/devices/usb1/1-1/1-1:1.3/hidraw0";
+
+struct RecordingHost final : DevicePresenceHost {
+    void ShowDeviceState(DeviceState state) override { Shown.push_back(state); }
+    void RestoreLedLine() override { ++LedRestores; }
+    bool ReadMicStateOfChip(std::uint16_t, std::uint16_t) override {
+        ++MicReads;
+        return EndpointFound;
+    }
+    void CloseLevelMeterCapture() override { ++CaptureCloses; }
+
+    std::vector<DeviceState> Shown;
+    int LedRestores = 0;
+    int MicReads = 0;
+    int CaptureCloses = 0;
+    bool EndpointFound = true;
+};
+
+DeviceEvent Arrival() {
+    return {DeviceEventKind::Arrival, u"{anything}", u"USB#whatever"};
+}
+DeviceEvent Removal(std::u16string interfaceClass, std::u16string path) {
+    return {DeviceEventKind::Removal, std::move(interfaceClass), std::move(path)};
+}
+
+class DevicePresenceTest : public testing::Test {
+  public:
+    DevicePresenceTest() {
+        test::WriteBytes(folder_ / "AudioConfig.cfg",
+                         "[USB_VID_PID]\nA=" +
+                             MakeDeviceEntry("USB\\VID_D5F2&PID_90XX&REV_0100&MI_00", kKey) + "\n");
+        tree_.Ids = {u"USB\\VID_046D&PID_C52B&REV_1211&MI_00", kChipId};
+        bus_.Add("/dev/hidraw0", keyboard_);
+        bus_.Add("/dev/hidraw1", chip_);
+    }
+
+    void Detect() {
+        CDeviceIdMgr list(cipher_, kKey);
+        ASSERT_EQ(list.LoadDeviceList(folder_ / "AudioConfig.cfg", u"USB_VID_PID"), 0);
+        presence_.DetectDevice(list.Devices);
+    }
+
+    test::TempFolder folder_;
+    sim::VirtualChip chip_{0xD5F2, 0x9001};
+    sim::VirtualChip keyboard_{0x046D, 0xC52B};
+    sim::SimHidBus bus_;
+    sim::SimDeviceTree tree_;
+    sim::VirtualExtension extension_{u"\\\\.\\Class#VocatraExtension&D5F2&9001"};
+    sim::RecordingSleeper sleeper_;
+    NettleDesCipher cipher_;
+    DriverChannel driver_{extension_, sleeper_};
+    RecordingHost host_;
+    SoundSettings settings_;
+    DevicePresence presence_{{bus_, tree_, driver_, cipher_, sleeper_},
+                             host_,
+                             settings_,
+                             folder_ / "AudioConfig.cfg",
+                             kKey};
+};
+
+TEST_F(DevicePresenceTest, StartUpStatesFollowChipAndExtension) {
+    struct Case {
+        const char* name;
+        bool chipPresent;
+        bool extensionPresent;
+        DeviceState state;
+    };
+    const Case cases[] = {
+        {"chip and extension", true, true, DeviceState::Active},
+        {"chip alone", true, false, DeviceState::PresentWithoutDriver},
+        {"nothing", false, false, DeviceState::Absent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimHidBus bus;
+        sim::SimDeviceTree tree;
+        if (c.chipPresent) {
+            bus.Add("/dev/hidraw0", chip_);
+            tree.Ids = {kChipId};
+        }
+        extension_.Present = c.extensionPresent;
+        RecordingHost host;
+        SoundSettings settings;
+        DevicePresence presence({bus, tree, driver_, cipher_, sleeper_}, host, settings,
+                                folder_ / "AudioConfig.cfg", kKey);
+        CDeviceIdMgr list(cipher_, kKey);
+        ASSERT_EQ(list.LoadDeviceList(folder_ / "AudioConfig.cfg", u"USB_VID_PID"), 0);
+        presence.DetectDevice(list.Devices);
+
+        EXPECT_EQ(host.Shown, std::vector<DeviceState>{c.state});
+        EXPECT_EQ(presence.DeviceActive, c.state == DeviceState::Active);
+        EXPECT_EQ(settings.WritesEnabled, c.state == DeviceState::Active ? 1 : 0);
+        EXPECT_EQ(presence.DeviceVendorId, c.chipPresent ? 0xD5F2 : 0);
+        EXPECT_EQ(presence.DeviceProductId, c.chipPresent ? 0x9001 : 0);
+        EXPECT_EQ(static_cast<bool>(presence.DeviceHandle), c.chipPresent);
+    }
+}
+
+TEST_F(DevicePresenceTest, UnplugAndReplugOfAnActiveChip) {
+    Detect();
+    ASSERT_EQ(presence_.State, DeviceState::Active);
+    presence_.MicStateKnown = true;
+
+    // Only the removal of the chip's HID interface counts.
+    presence_.OnDeviceChange(Removal(u"{usb_interface}", kChipHidPath));
+    presence_.OnDeviceChange(
+        Removal(std::u16string(kHidInterfaceClass), u"HID#VID_D5F2&PID_9002#/x"));
+    EXPECT_EQ(presence_.State, DeviceState::Active);
+    EXPECT_EQ(bus_.OpenHandles(), 1);
+
+    presence_.OnDeviceChange(Removal(std::u16string(kHidInterfaceClass), kChipHidPath));
+    EXPECT_EQ(presence_.State, DeviceState::Absent);
+    EXPECT_EQ(settings_.WritesEnabled, 0);
+    EXPECT_FALSE(presence_.MicStateKnown);
+    EXPECT_EQ(bus_.OpenHandles(), 0);
+    EXPECT_EQ(host_.CaptureCloses, 1);
+    EXPECT_EQ(presence_.DeviceVendorId, 0xD5F2);  // kept for the feature commands
+
+    extension_.Requests.clear();
+    std::size_t requestsAtWait = 99;
+    sleeper_.OnSleep = [&](std::chrono::milliseconds) {
+        requestsAtWait = extension_.Requests.size();
+    };
+    DiagnosticCapture diagnostics;
+    presence_.OnDeviceChange(Arrival());
+    EXPECT_EQ(presence_.State, DeviceState::Active);
+    EXPECT_EQ(settings_.WritesEnabled, 1);
+    EXPECT_EQ(host_.LedRestores, 1);
+    EXPECT_EQ(host_.MicReads, 1);
+    EXPECT_TRUE(presence_.MicStateKnown);
+    EXPECT_FALSE(presence_.DeviceHandle);  // an arrival keeps no handle
+    EXPECT_EQ(bus_.OpenHandles(), 0);
+    EXPECT_EQ(requestsAtWait, 0u);
+    EXPECT_EQ(sleeper_.Sleeps, std::vector<std::chrono::milliseconds>{100ms});
+    ASSERT_EQ(extension_.Requests.size(), 3u);  // the driver sequence with sixteen zeros
+    EXPECT_EQ(extension_.Requests[1].Input, std::vector<std::uint8_t>(72, 0));
+    EXPECT_EQ(diagnostics.lines(),
+              (std::vector<std::u16string>{u"DeviceArrival1", u"DeviceArrival2",
+                                           u"DeviceArrival drivein"}));
+
+    // A later unrelated arrival searches again and shows the same state.
+    presence_.OnDeviceChange(Arrival());
+    EXPECT_EQ(host_.Shown.back(), DeviceState::Active);
+    EXPECT_EQ(host_.Shown.size(), 4u);
+}
+
+TEST_F(DevicePresenceTest, ArrivalWhileTheStartUpHandleIsHeldOnlyReadsTheMicrophone) {
+    Detect();
+    host_.Shown.clear();
+    DiagnosticCapture diagnostics;
+    presence_.OnDeviceChange(Arrival());
+    presence_.OnDeviceChange(Arrival());
+    EXPECT_EQ(host_.MicReads, 1);  // known after the first
+    EXPECT_TRUE(host_.Shown.empty());
+    EXPECT_EQ(diagnostics.lines(),
+              (std::vector<std::u16string>{u"DeviceArrival1", u"DeviceArrival1"}));
+}
+
+TEST_F(DevicePresenceTest, ArrivalOutcomesWithoutAHeldHandle) {
+    struct Case {
+        const char* name;
+        void (*prepare)(DevicePresenceTest&);
+        std::vector<DeviceState> shown;
+        std::u16string lastDiagnostic;
+    };
+    const Case cases[] = {
+        {"no supported device",
+         [](DevicePresenceTest& t) { t.tree_.Ids = {}; },
+         {},
+         u"DeviceArrival2"},
+        {"HID interface does not open",
+         [](DevicePresenceTest& t) { t.bus_.Remove("/dev/hidraw1"); },
+         {DeviceState::Absent},
+         u"DeviceArrival2"},
+        {"no extension",
+         [](DevicePresenceTest& t) { t.extension_.Present = false; },
+         {DeviceState::PresentWithoutDriver},
+         u"DeviceArrival undrive"},
+        {"device set unavailable",
+         [](DevicePresenceTest& t) { t.tree_.Unavailable = true; },
+         {DeviceState::Absent},
+         u"DeviceArrival2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DevicePresenceTest& t = *this;
+        t.tree_ = sim::SimDeviceTree();
+        t.tree_.Ids = {kChipId};
+        t.bus_ = sim::SimHidBus();
+        t.bus_.Add("/dev/hidraw1", chip_);
+        t.extension_.Present = true;
+        t.host_ = RecordingHost();
+        t.sleeper_.Sleeps.clear();
+        c.prepare(t);
+        DiagnosticCapture diagnostics;
+        presence_.OnDeviceArrival(Arrival());
+        EXPECT_EQ(host_.Shown, c.shown);
+        EXPECT_EQ(diagnostics.lines().back(), c.lastDiagnostic);
+        EXPECT_EQ(settings_.WritesEnabled, 0);
+        EXPECT_FALSE(presence_.DeviceActive);
+        EXPECT_EQ(bus_.OpenHandles(), 0);
+        EXPECT_EQ(host_.LedRestores, 0);
+    }
+}
+
+TEST_F(DevicePresenceTest, RemovalPathsSpelledInLowerCaseAreIgnored) {
+    Detect();
+    presence_.OnDeviceRemoval(
+        Removal(std::u16string(kHidInterfaceClass), u"\\\\?\\hid#vid_d5f2&pid_9001#7&1"));
+    EXPECT_EQ(presence_.State, DeviceState::Active);
+    EXPECT_TRUE(presence_.DeviceHandle);
+}
+
+TEST_F(DevicePresenceTest, MonitorEventsReachTheHandlers) {
+    Detect();
+    sim::SimDeviceMonitor monitor;
+    monitor.Raise(Removal(std::u16string(kHidInterfaceClass), kChipHidPath));
+    monitor.Raise(Arrival());
+    presence_.HandlePendingEvents(monitor);
+    EXPECT_EQ(host_.Shown, (std::vector<DeviceState>{DeviceState::Active, DeviceState::Absent,
+                                                     DeviceState::Active}));
+    EXPECT_TRUE(monitor.TakeEvents().empty());
+}
+
+}  // namespace
+}  // namespace vocatra
