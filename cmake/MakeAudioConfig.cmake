@@ -2,7 +2,7 @@
 # authentic entry per pattern of the supported-device list, made by the entry tool.
 #   cmake -DTOOL=... -DKEY=... -DTEMPLATE=... -DPATTERNS=... -DOUTPUT=... -P MakeAudioConfig.cmake
 file(READ "${TEMPLATE}" content)
-file(STRINGS "${PATTERNS}" patterns)
+file(STRINGS "${PATTERNS}" patterns REGEX "^[^#]")
 string(APPEND content "\n[USB_VID_PID]\n")
 set(number 1)
 foreach(pattern IN LISTS patterns)

@@ -8,7 +8,8 @@ namespace vocatra {
 std::filesystem::path ResolveProgramPath(const std::filesystem::path& executable,
                                          const std::filesystem::path& installedDataFolder) {
     std::error_code error;
-    if (std::filesystem::is_regular_file(executable.parent_path() / ToPath(kConfigFileName), error)) {
+    if (std::filesystem::is_regular_file(executable.parent_path() / ToPath(kConfigFileName),
+                                         error)) {
         return executable;
     }
     return installedDataFolder / executable.filename();

@@ -18,7 +18,8 @@ std::vector<std::u16string> SplitCommaList(std::u16string_view text, std::size_t
     while (items.size() < maxItems) {
         std::u16string_view item;
         std::size_t next = std::u16string_view::npos;
-        const std::size_t closing = text[pos] == u'"' ? text.find(u'"', pos + 1) : std::u16string_view::npos;
+        const std::size_t closing =
+            text[pos] == u'"' ? text.find(u'"', pos + 1) : std::u16string_view::npos;
         const std::size_t afterClosing = closing + 1;
         if (closing != std::u16string_view::npos &&
             (afterClosing == text.size() || text[afterClosing] == u',')) {

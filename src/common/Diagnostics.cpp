@@ -47,8 +47,11 @@ DiagnosticSink SetDiagnosticSink(DiagnosticSink sink) {
 }
 
 DiagnosticCapture::DiagnosticCapture()
-    : previous_(SetDiagnosticSink([this](std::u16string_view line) { lines_.emplace_back(line); })) {}
+    : previous_(
+          SetDiagnosticSink([this](std::u16string_view line) { lines_.emplace_back(line); })) {}
 
-DiagnosticCapture::~DiagnosticCapture() { SetDiagnosticSink(std::move(previous_)); }
+DiagnosticCapture::~DiagnosticCapture() {
+    SetDiagnosticSink(std::move(previous_));
+}
 
 }  // namespace vocatra

@@ -22,7 +22,7 @@ DiagnosticSink SetDiagnosticSink(DiagnosticSink sink);
 
 // Collects the lines written while it lives.
 class DiagnosticCapture {
-public:
+  public:
     DiagnosticCapture();
     ~DiagnosticCapture();
     DiagnosticCapture(const DiagnosticCapture&) = delete;
@@ -30,7 +30,7 @@ public:
 
     const std::vector<std::u16string>& lines() const { return lines_; }
 
-private:
+  private:
     std::vector<std::u16string> lines_;
     DiagnosticSink previous_;
 };

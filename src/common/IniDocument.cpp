@@ -102,7 +102,8 @@ void IniDocument::Parse() {
         }
         Line line;
         line.begin = begin;
-        line.next = at < usable ? at + width : usable;
+        line.terminated = at < usable;
+        line.next = line.terminated ? at + width : usable;
         line.end = (at > begin && unitAt(at - width) == u'\r') ? at - width : at;
         if (wide) {
             for (std::size_t i = line.begin; i < line.end; i += width) {
@@ -167,7 +168,8 @@ std::string IniDocument::Encode(std::u16string_view text) const {
             for (const char16_t unit : text) {
                 const char low = static_cast<char>(unit & 0xFF);
                 const char high = static_cast<char>(unit >> 8);
-                out += encoding_ == Encoding::Utf16Le ? std::string{low, high} : std::string{high, low};
+                out += encoding_ == Encoding::Utf16Le ? std::string{low, high}
+                                                      : std::string{high, low};
             }
             return out;
         case Encoding::Plain:
@@ -186,9 +188,10 @@ std::string IniDocument::Encode(std::u16string_view text) const {
 
 std::string IniDocument::LineBreak() const {
     for (const Line& line : lines_) {
-        if (line.next > line.end) {
-            const std::size_t width = line.next - line.end;
-            const bool crlf = width == 2 * (encoding_ == Encoding::Utf16Le || encoding_ == Encoding::Utf16Be ? 2 : 1);
+        if (line.terminated) {
+            // The first line break of the file sets the style: CR LF is two units, LF one.
+            const std::size_t breakBytes = line.next - line.end;
+            const bool crlf = breakBytes == 2 * Encode(u"\n").size();
             return Encode(crlf ? u"\r\n" : u"\n");
         }
     }
@@ -205,13 +208,15 @@ void IniDocument::Write(std::u16string_view section, std::u16string_view key,
         bytes_.replace(line.begin, line.end - line.begin, Encode(entry));
     } else if (found.header) {
         const Line& last = lines_[*found.lastUsed];
-        const std::string breakBefore = last.next == last.end ? lineBreak : std::string();
+        const std::string breakBefore = last.terminated ? std::string() : lineBreak;
         bytes_.insert(last.next, breakBefore + Encode(entry) + lineBreak);
     } else {
-        const bool open = !lines_.empty() && lines_.back().next == lines_.back().end;
-        bytes_.append(open ? lineBreak : std::string());
-        bytes_.append(Encode(u"[" + std::u16string(section) + u"]") + lineBreak);
-        bytes_.append(Encode(entry) + lineBreak);
+        // After the last whole line: a stray odd byte of a UTF-16 file stays at the very end.
+        const bool open = !lines_.empty() && !lines_.back().terminated;
+        const std::size_t end = lines_.empty() ? ContentOffset() : lines_.back().next;
+        bytes_.insert(end, (open ? lineBreak : std::string()) +
+                               Encode(u"[" + std::u16string(section) + u"]") + lineBreak +
+                               Encode(entry) + lineBreak);
     }
     Parse();
 }

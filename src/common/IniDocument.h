@@ -17,14 +17,15 @@ namespace vocatra {
 // a UTF-8 or UTF-16 byte-order mark are read as well as plain ones; a plain file is UTF-8, or
 // Latin-1 when it is not valid UTF-8.
 class IniDocument {
-public:
+  public:
     enum class Encoding { Plain, Utf8Bom, Utf16Le, Utf16Be };
 
     struct Line {
-        std::size_t begin = 0;  // byte offset of the line's first byte
-        std::size_t end = 0;    // byte offset after its content (before CR LF or LF)
-        std::size_t next = 0;   // byte offset after its line break
-        std::u16string text;    // decoded content without the line break
+        std::size_t begin = 0;    // byte offset of the line's first byte
+        std::size_t end = 0;      // byte offset after its content (before CR LF or LF)
+        std::size_t next = 0;     // byte offset after its line break
+        bool terminated = false;  // ends with LF (the last line of a file may not)
+        std::u16string text;      // decoded content without the line break
     };
 
     // A missing file gives an empty document; other read failures give the status.
@@ -44,7 +45,7 @@ public:
     Encoding encoding() const { return encoding_; }
     const std::vector<Line>& lines() const { return lines_; }
 
-private:
+  private:
     struct Location {
         std::optional<std::size_t> header;    // the first matching section's header line
         std::optional<std::size_t> key;       // the first matching key line in it

@@ -34,7 +34,8 @@ std::u16string ReadIniString(const std::filesystem::path& file, std::u16string_v
 IniWriteStatus WriteIniString(const std::filesystem::path& file, std::u16string_view section,
                               std::u16string_view key, std::u16string_view text) {
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(text) ||
-        section.find(u']') != std::u16string_view::npos || key.find(u'=') != std::u16string_view::npos) {
+        section.find(u']') != std::u16string_view::npos ||
+        key.find(u'=') != std::u16string_view::npos) {
         return IniWriteStatus::InvalidText;
     }
     auto document = IniDocument::Load(file);

@@ -14,7 +14,7 @@ struct Error {
 // A value or the error that prevented it; errors travel as values, not exceptions.
 template <typename T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
     Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
 
@@ -28,12 +28,14 @@ public:
     const T& operator*() const { return value(); }
     const T* operator->() const { return &value(); }
 
-private:
+  private:
     std::variant<T, Error> state_;
 };
 
 // The outcome of an operation that yields nothing but may fail.
 using Status = Result<std::monostate>;
-inline Status Ok() { return Status(std::monostate{}); }
+inline Status Ok() {
+    return Status(std::monostate{});
+}
 
 }  // namespace vocatra

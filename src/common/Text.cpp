@@ -68,9 +68,13 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-char16_t AsciiUpper(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+char16_t AsciiUpper(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
 
 }  // namespace
 
@@ -127,7 +131,9 @@ std::filesystem::path ToPath(std::u16string_view text) {
     return std::filesystem::path(Utf16ToUtf8(text));
 }
 
-std::u16string FromPath(const std::filesystem::path& path) { return Utf8ToUtf16(path.string()); }
+std::u16string FromPath(const std::filesystem::path& path) {
+    return Utf8ToUtf16(path.string());
+}
 
 bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) {

@@ -2,12 +2,10 @@
 
 #include <vector>
 
+#include "platform/ChipReportCodes.h"
+
 namespace vocatra {
 namespace {
-
-constexpr std::uint8_t kCommandByte = 0x60;
-constexpr std::uint8_t kOpSetAddress = 0x10;
-constexpr std::uint8_t kOpWriteData = 0x20;
 
 // The register layouts need bytes 0 to 4 of an output report and byte 2 of an input report;
 // a device with shorter reports is treated like one whose lengths cannot be had.
@@ -21,10 +19,10 @@ std::size_t UsableOutputLength(HidHandle& handle) {
 
 bool SendSetAddress(HidHandle& handle, std::vector<std::uint8_t>& report, std::uint16_t address) {
     report[0] = 0x00;
-    report[1] = kCommandByte;
+    report[1] = kChipCommandByte;
     report[2] = static_cast<std::uint8_t>(address & 0xFF);
     report[3] = static_cast<std::uint8_t>((address >> 8) & 0xFF);
-    report[4] = kOpSetAddress;
+    report[4] = kChipOpSetAddress;
     return handle.SetOutputReport(report);
 }
 
@@ -65,10 +63,10 @@ int WriteChipRegister(HidHandle& handle, std::uint16_t address, std::uint8_t val
     if (!SendSetAddress(handle, report, address)) {
         return 2;
     }
-    report[1] = kCommandByte;
+    report[1] = kChipCommandByte;
     report[2] = value;
     report[3] = 0x01;  // one data byte
-    report[4] = kOpWriteData;
+    report[4] = kChipOpWriteData;
     if (!handle.SetOutputReport(report)) {
         return 3;
     }

@@ -32,7 +32,9 @@ Detected DetectEncoding(std::string_view b) {
     return {TextEncoding::Ansi, 0};
 }
 
-unsigned char Byte(std::string_view b, std::size_t i) { return static_cast<unsigned char>(b[i]); }
+unsigned char Byte(std::string_view b, std::size_t i) {
+    return static_cast<unsigned char>(b[i]);
+}
 
 // All or nothing: any malformed sequence or code point above U+FFFF fails the decode.
 std::optional<std::u16string> DecodeUtf8(std::string_view b) {
@@ -159,7 +161,9 @@ bool IsHeader(std::u16string_view line) {
     return line.size() >= 2 && line.front() == u'[' && line.back() == u']';
 }
 
-bool IsSkipped(std::u16string_view line) { return line.empty() || line.front() == u';'; }
+bool IsSkipped(std::u16string_view line) {
+    return line.empty() || line.front() == u';';
+}
 
 void ParseEntries(CIniSectionDefine& define) {
     for (const std::u16string& raw : define.RawLines) {
@@ -218,12 +222,16 @@ int CIniMgr::LoadFile(const std::filesystem::path& path) {
         case ReadFileStatus::ReadFailed:
             return 4;
     }
+    return LoadBytes(buffer);
+}
+
+int CIniMgr::LoadBytes(std::string_view bytes) {
     Lines.clear();
     Sections.clear();
-    const Detected detected = DetectEncoding(buffer);
+    const Detected detected = DetectEncoding(bytes);
     Encoding = detected.encoding;
     try {
-        const auto text = Decode(std::string_view(buffer).substr(detected.markLength), Encoding);
+        const auto text = Decode(bytes.substr(detected.markLength), Encoding);
         if (!text) {
             return 5;
         }
@@ -250,7 +258,9 @@ const CIniSectionDefine* CIniMgr::FindSection(std::u16string_view name) const {
     return nullptr;
 }
 
-bool CIniMgr::HasSection(std::u16string_view name) const { return FindSection(name) != nullptr; }
+bool CIniMgr::HasSection(std::u16string_view name) const {
+    return FindSection(name) != nullptr;
+}
 
 void CIniMgr::GetKeyNames(std::u16string_view section, std::vector<std::u16string>& list) const {
     const CIniSectionDefine* define = FindSection(section);

@@ -26,10 +26,12 @@ struct CIniSectionDefine {
 // Reads a whole INI file and answers lookups with exact, case-sensitive names. Unlike the
 // profile functions it keeps every entry, duplicates included, and does not trim around "=".
 class CIniMgr {
-public:
+  public:
     // 0 loaded; 1 cannot open; 2 length unknown; 3 no memory for the buffer (or the file is
     // larger than a text file may be); 4 read failed; 5 decoding failed; 6 no memory for sections.
     int LoadFile(const std::filesystem::path& path);
+    // The decoding and parsing steps of LoadFile, on bytes already read: 0, 5 or 6.
+    int LoadBytes(std::string_view bytes);
 
     bool HasSection(std::u16string_view name) const;
     // Leaves `list` as it was when no such section exists.
@@ -41,7 +43,7 @@ public:
     std::vector<std::u16string> Lines;
     std::vector<std::unique_ptr<CIniSectionDefine>> Sections;
 
-private:
+  private:
     const CIniSectionDefine* FindSection(std::u16string_view name) const;
 };
 

@@ -27,7 +27,7 @@ struct SoundSettings {
     std::uint8_t RightBeta = 3;
     std::int32_t Fbm = 1;
     std::int32_t Enabled3D = 0;
-    std::int32_t CurrentEffect = 1;  // 1 Nothing .. 5 StoneGallery
+    std::int32_t CurrentEffect = 1;                     // 1 Nothing .. 5 StoneGallery
     std::array<SpeakerPosition, 8> SpeakerPositions{};  // C, L, LS, LB, RB, RS, SUB, R
     std::int32_t Virtual71Enabled = 0;
     std::int32_t LedOn = 1;

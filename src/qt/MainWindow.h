@@ -7,7 +7,7 @@ namespace vocatra {
 // The borderless main window at its designed size; the skinned canvas will paint into it.
 class MainWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(const QString& title, QWidget* parent = nullptr);
 
     static constexpr int kDesignWidth = 819;

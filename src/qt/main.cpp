@@ -6,7 +6,8 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(VOCATRA_VERSION);
-    const vocatra::AppConfig config = vocatra::LoadConfiguration(QApplication::applicationFilePath());
+    const vocatra::AppConfig config =
+        vocatra::LoadConfiguration(QApplication::applicationFilePath());
     vocatra::MainWindow window(QString::fromStdU16String(config.InstallAppTitle));
     window.show();
     return QApplication::exec();

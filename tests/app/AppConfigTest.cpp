@@ -14,7 +14,7 @@ using test::TempFolder;
 using test::WriteBytes;
 
 class AppConfigTest : public testing::Test {
-protected:
+  protected:
     AppConfig LoadWith(std::string_view content) {
         WriteBytes(folder_ / "AudioConfig.cfg", content);
         AppConfig config;
@@ -32,9 +32,9 @@ TEST_F(AppConfigTest, SplitsTheProgramPathAndReadsTheNames) {
     EXPECT_EQ(config.SourceAppFileName, u"x");
     EXPECT_EQ(config.SourceFolderFullPath, u"/opt/Tool/");
     EXPECT_EQ(config.ConfigFilePath, u"/opt/Tool/AudioConfig.cfg");
-    EXPECT_EQ(capture.lines(), (std::vector<std::u16string>{
-                                   u"##### SourceAppFileName = x\n",
-                                   u"##### SourceFolderFullPath = /opt/Tool/\n"}));
+    EXPECT_EQ(capture.lines(),
+              (std::vector<std::u16string>{u"##### SourceAppFileName = x\n",
+                                           u"##### SourceFolderFullPath = /opt/Tool/\n"}));
 
     config = LoadWith(
         "[Install]\nInstallAppTitle=Vocatra\nInstallIconFileName=icon.png\n"

@@ -49,15 +49,15 @@ TEST(ReadIniString, FollowsTheProfileRules) {
         {u"Main", u"Single", 255, u"one"},
         {u"Main", u"Mismatched", 255, u"\"left"},
         {u"Main", u"Inner", 255, u"a \"b\" c"},
-        {u"Main", u";Hidden", 255, u""},                 // comment lines hold no keys
+        {u"Main", u";Hidden", 255, u""},  // comment lines hold no keys
         {u"Main", u"; Indented", 255, u""},
         {u"Main", u"no equals sign here", 255, u""},
-        {u"Main", u"Dup", 255, u"first"},                // first duplicate key wins
-        {u"Main", u"Other", 255, u""},                   // first duplicate section wins
+        {u"Main", u"Dup", 255, u"first"},  // first duplicate key wins
+        {u"Main", u"Other", 255, u""},     // first duplicate section wins
         {u"Main", u"Empty", 255, u""},
-        {u"Main", u"Long", 4, u"abcd"},                  // cut to the room given
+        {u"Main", u"Long", 4, u"abcd"},  // cut to the room given
         {u"Next", u"Dup", 255, u"next section"},
-        {u"", u"top", 255, u""},                         // keys before any section
+        {u"", u"top", 255, u""},  // keys before any section
         {u"Missing", u"Title", 255, u""},
         {u"Main", u"Missing", 255, u""},
     };
@@ -89,7 +89,9 @@ TEST(ReadIniString, ReadsEveryEncodingAlike) {
                   u"Fran\u00e7ais \u4e2d\u6587")
             << file.name;
     }
-    WriteBytes(folder / "latin1.ini", "[Lang]\nName=Fran\xE7" "ais\n");
+    WriteBytes(folder / "latin1.ini",
+               "[Lang]\nName=Fran\xE7"
+               "ais\n");
     EXPECT_EQ(ReadIniString(folder / "latin1.ini", u"Lang", u"Name", 255), u"Fran\u00e7ais");
     // An odd trailing byte of a UTF-16 file is ignored, not read past.
     WriteBytes(folder / "odd.ini", test::Utf16WithMark(u"[A]\nk=v", false) + "\x41");

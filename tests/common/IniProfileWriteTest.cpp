@@ -55,6 +55,8 @@ TEST(WriteIniString, ChangesOnlyTheLineOfTheKey) {
          "\xEF\xBB\xBF[A]\nx=\xC3\xA9\n"},
         {"UTF-16 kept", test::Utf16WithMark(u"[A]\r\nx=1\r\n", false), u"A", u"y", u"2",
          test::Utf16WithMark(u"[A]\r\nx=1\r\ny=2\r\n", false)},
+        {"stray odd byte of UTF-16 stays last", test::Utf16WithMark(u"[A]\nx=1\n", true) + "!",
+         u"B", u"y", u"2", test::Utf16WithMark(u"[A]\nx=1\n[B]\ny=2\n", true) + "!"},
     };
     TempFolder folder;
     for (const auto& c : cases) {
@@ -82,7 +84,8 @@ TEST(WriteIniString, RefusesWhatItCannotWriteAndKeepsTheFile) {
     WriteBytes(file, "[A]\nx=1\n");
     ::chmod(file.c_str(), 0444);
     EXPECT_EQ(WriteIniString(file, u"A", u"x", u"2"), IniWriteStatus::ReadOnly);
-    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x", u"1\n[B]"), IniWriteStatus::InvalidText);
+    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x", u"1\n[B]"),
+              IniWriteStatus::InvalidText);
     EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x=y", u"1"), IniWriteStatus::InvalidText);
     EXPECT_EQ(ReadBytes(file), "[A]\nx=1\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "ok.ini"));

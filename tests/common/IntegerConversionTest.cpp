@@ -12,10 +12,17 @@ struct LenientCase {
 
 TEST(LenientToInt, ReadsDigitsUpToTheFirstOtherCharacter) {
     const LenientCase cases[] = {
-        {u"42", 42},          {u"  \t-17", -17},    {u"+8", 8},
-        {u"1a", 1},           {u"12 34", 12},       {u"", 0},
-        {u"abc", 0},          {u"-", 0},            {u" - 5", 0},
-        {u"0007", 7},         {u"99999999999", 2147483647},
+        {u"42", 42},
+        {u"  \t-17", -17},
+        {u"+8", 8},
+        {u"1a", 1},
+        {u"12 34", 12},
+        {u"", 0},
+        {u"abc", 0},
+        {u"-", 0},
+        {u" - 5", 0},
+        {u"0007", 7},
+        {u"99999999999", 2147483647},
         {u"-99999999999", -2147483647 - 1},
     };
     for (const auto& c : cases) {
@@ -25,7 +32,10 @@ TEST(LenientToInt, ReadsDigitsUpToTheFirstOtherCharacter) {
 
 TEST(StrictToInt, AcceptsOnlyAWholeDecimalIntegerOf32Bits) {
     const LenientCase good[] = {
-        {u"0", 0}, {u"-12", -12}, {u"+7", 7}, {u"2147483647", 2147483647},
+        {u"0", 0},
+        {u"-12", -12},
+        {u"+7", 7},
+        {u"2147483647", 2147483647},
         {u"-2147483648", -2147483647 - 1},
     };
     for (const auto& c : good) {

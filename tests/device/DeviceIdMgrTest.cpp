@@ -173,6 +173,24 @@ TEST(DecryptDesTest, RefusesPartialBlocksAndTooSmallOutput) {
     EXPECT_EQ(DecryptDes(cipher, block, out, length, kOtherKey), 3);
 }
 
+TEST(DecryptDesTest, PassesOnTheCipherSetUpFailures) {
+    struct FailingCipher final : DesCipher {
+        DesStatus Decrypt(const DesKey&, std::span<const std::uint8_t>, Bytes&) override {
+            return status;
+        }
+        DesStatus status = DesStatus::Ok;
+    } cipher;
+    Bytes out(8);
+    std::size_t length = 0;
+    cipher.status = DesStatus::NoContext;
+    EXPECT_EQ(DecryptDes(cipher, Bytes(8, 0), out, length, kKey), 1);
+    cipher.status = DesStatus::KeyRejected;
+    EXPECT_EQ(DecryptDes(cipher, Bytes(8, 0), out, length, kKey), 2);
+    const Bytes base64{'Q', 'Q', '=', '='};
+    EXPECT_EQ(DecryptEntry(cipher, kKey, base64, out, length), 2);
+    EXPECT_EQ(DecryptEntry(cipher, kKey, Bytes{'Q', 'Q'}, out, length), 1);
+}
+
 TEST(DeviceEntryMakerTest, ParsesOnlySixteenHexDigits) {
     EXPECT_EQ(ParseDesKey("13579bdf02468ACE"), kKey);
     EXPECT_FALSE(ParseDesKey("13579bdf02468AC"));

@@ -16,7 +16,8 @@ using test::WriteBytes;
 using Keys = std::vector<std::u16string>;
 
 std::string Utf32WithMark(std::u16string_view text, bool bigEndian) {
-    std::string out = bigEndian ? std::string("\x00\x00\xFE\xFF", 4) : std::string("\xFF\xFE\x00\x00", 4);
+    std::string out =
+        bigEndian ? std::string("\x00\x00\xFE\xFF", 4) : std::string("\xFF\xFE\x00\x00", 4);
     for (const char16_t unit : text) {
         const char b0 = static_cast<char>(unit & 0xFF);
         const char b1 = static_cast<char>(unit >> 8);
@@ -26,7 +27,7 @@ std::string Utf32WithMark(std::u16string_view text, bool bigEndian) {
 }
 
 class CIniMgrTest : public testing::Test {
-protected:
+  protected:
     int Load(std::string_view bytes) {
         WriteBytes(folder_ / "list.cfg", bytes);
         return reader_.LoadFile(folder_ / "list.cfg");
@@ -105,8 +106,8 @@ TEST_F(CIniMgrTest, FailedDecodingLeavesNoSections) {
         "\xEF\xBB\xBF[S]\na=\x80\n",              // continuation byte as lead
         "\xEF\xBB\xBF[S]\na=\xC3\x41\n",          // lead without its continuation
         "\xEF\xBB\xBF\xFE",
-        std::string("\xFF\xFE\x00\x00[\x00\x00\x00S", 11),      // UTF-32 of odd length
-        std::string("\xFF\xFE\x00\x00\x00\x00\x01\x00", 8),     // UTF-32 unit above 0xFFFF
+        std::string("\xFF\xFE\x00\x00[\x00\x00\x00S", 11),   // UTF-32 of odd length
+        std::string("\xFF\xFE\x00\x00\x00\x00\x01\x00", 8),  // UTF-32 unit above 0xFFFF
         std::string("\x00\x00\xFE\xFF\x00\x00\x00", 7),
     };
     for (const auto& bytes : cases) {

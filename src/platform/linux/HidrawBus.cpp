@@ -99,12 +99,9 @@ std::optional<std::vector<std::string>> HidrawBus::ListInterfaces() {
     std::vector<std::string> nodes;
     udev_list_entry* entry;
     udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumeration.get())) {
-        UdevDevicePtr device(
-            udev_device_new_from_syspath(context.get(), udev_list_entry_get_name(entry)));
-        const char* node = device ? udev_device_get_devnode(device.get()) : nullptr;
-        if (node) {
-            nodes.emplace_back(node);
-        }
+        // The kernel names every hidraw node /dev/hidrawN after its device.
+        const std::string syspath = udev_list_entry_get_name(entry);
+        nodes.push_back("/dev" + syspath.substr(syspath.rfind('/')));
     }
     std::stable_sort(nodes.begin(), nodes.end(), [](const std::string& a, const std::string& b) {
         return NodeNumber(a) < NodeNumber(b);

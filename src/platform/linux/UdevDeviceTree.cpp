@@ -9,7 +9,7 @@
 namespace vocatra {
 namespace {
 
-// An attribute as four upper-case characters; empty when missing or not four long.
+// An attribute in upper case; empty when missing or not `width` characters long.
 std::string Field(udev_device* device, const char* name, std::size_t width) {
     const char* value = device ? udev_device_get_sysattr_value(device, name) : nullptr;
     std::string text = value ? value : "";

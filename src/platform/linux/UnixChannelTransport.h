@@ -16,9 +16,10 @@ namespace vocatra {
 // the peer must run as the user or as root; otherwise the device does not open.
 class UnixChannelTransport final : public ChannelTransport {
   public:
-    // `runtimeFolder` is $XDG_RUNTIME_DIR; none makes every open fail.
+    // `runtimeFolder` is $XDG_RUNTIME_DIR; none makes every open fail. `timeout` bounds the
+    // wait for the extension to accept and to answer, since the caller is the UI thread.
     UnixChannelTransport(std::optional<std::filesystem::path> runtimeFolder,
-                         std::chrono::milliseconds timeout);
+                         std::chrono::milliseconds timeout = std::chrono::milliseconds(1000));
 
     std::unique_ptr<ChannelConnection> Open(std::u16string_view deviceName) override;
 

@@ -19,8 +19,8 @@ class SimHidHandle final : public HidHandle {
         }
         return HidAttributes{chip_.VendorId, chip_.ProductId};
     }
-    std::size_t OutputReportLength() override { return chip_.Gone() ? 0 : chip_.OutputLength; }
-    std::size_t InputReportLength() override { return chip_.Gone() ? 0 : chip_.InputLength; }
+    std::size_t OutputReportLength() override { return Readable() ? chip_.OutputLength : 0; }
+    std::size_t InputReportLength() override { return Readable() ? chip_.InputLength : 0; }
     bool SetOutputReport(std::span<const std::uint8_t> report) override {
         return chip_.ReceiveOutputReport(report);
     }
@@ -29,6 +29,8 @@ class SimHidHandle final : public HidHandle {
     }
 
   private:
+    bool Readable() const { return !chip_.Gone() && !chip_.DescriptorUnreadable; }
+
     VirtualChip& chip_;
     std::shared_ptr<int> counter_;
 };

@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/ChipReportCodes.h"
+
 namespace vocatra::sim {
-namespace {
-
-constexpr std::uint8_t kCommandByte = 0x60;
-constexpr std::uint8_t kOpSetAddress = 0x10;
-constexpr std::uint8_t kOpWriteData = 0x20;
-constexpr std::uint8_t kOpGpioRead = 0x30;
-constexpr std::uint8_t kOpGpioWriteMask = 0xFC;
-constexpr std::uint8_t kOpGpioWrite = 0x3C;
-
-}  // namespace
 
 bool VirtualChip::CountReport() {
     if (gone_) {
@@ -41,11 +33,11 @@ bool VirtualChip::Accept(std::span<const std::uint8_t> report) {
     if (std::all_of(report.begin(), report.end(), [](std::uint8_t b) { return b == 0; })) {
         return true;  // the closing report
     }
-    if (report[1] != kCommandByte) {
+    if (report[1] != kChipCommandByte) {
         return false;
     }
     const std::uint8_t op = report[4];
-    if (op == kOpSetAddress) {
+    if (op == kChipOpSetAddress) {
         if (RefuseSetAddress) {
             return false;
         }
@@ -53,14 +45,14 @@ bool VirtualChip::Accept(std::span<const std::uint8_t> report) {
         pending_ = Pending::Register;
         return true;
     }
-    if (op == kOpWriteData && report[3] == 0x01) {
+    if (op == kChipOpWriteData && report[3] == 0x01) {
         if (RefuseData) {
             return false;
         }
         Registers[address_] = report[2];
         return true;
     }
-    if ((op & kOpGpioWriteMask) == kOpGpioWrite && report[3] == 0xFF) {
+    if ((op & 0xFC) == kChipOpGpioWrite && report[3] == 0xFF) {
         if (RefuseData) {
             return false;
         }
@@ -71,7 +63,7 @@ bool VirtualChip::Accept(std::span<const std::uint8_t> report) {
         Gpio[9] = (op >> 1) & 1;
         return true;
     }
-    if (op == kOpGpioRead) {
+    if (op == kChipOpGpioRead) {
         pending_ = Pending::Gpio;
         return true;
     }

@@ -45,6 +45,8 @@ class VirtualChip {
     std::array<std::uint8_t, 10> Gpio{};
     std::vector<LoggedReport> Log;
 
+    // The report descriptor (the capabilities) cannot be read: both lengths are unknown.
+    bool DescriptorUnreadable = false;
     bool RefuseSetAddress = false;
     bool RefuseData = false;
     bool RefuseInput = false;
