@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "device/HidTransport.h"
+#include "features/ChipCommands.h"
 #include "platform/linux/HidrawBus.h"
 #include "platform/sim/SimHidBus.h"
 #include "support/ChipTestbed.h"
@@ -20,24 +21,21 @@ namespace {
 
 constexpr int kOtherNodes = 20;
 
-void SendClosing(HidHandle& handle) {
-    std::vector<std::uint8_t> report(OutputReportLength(handle), 0);
-    benchmark::DoNotOptimize(handle.SetOutputReport(report));
-}
+class BenchTarget : public ChipTarget {
+  public:
+    std::uint16_t VendorId() const override { return 0xD5F2; }
+    std::uint16_t ProductId() const override { return 0x9001; }
+    bool Present() const override { return true; }
+};
 
+// The equalizer's band write with writes enabled, as a slider move sends it.
 void WriteBand(HidBus& bus, std::uint16_t value) {
-    ChipHandle band = OpenChip(bus, 0xD5F2, 0x9001);
-    {
-        ChipHandle bypass = OpenChip(bus, 0xD5F2, 0x9001);
-        std::uint8_t flags = 0;
-        benchmark::DoNotOptimize(ReadChipRegister(*bypass, 0x0129, flags));
-        benchmark::DoNotOptimize(
-            WriteChipRegister(*bypass, 0x0129, static_cast<std::uint8_t>(flags & 0x7F)));
-        SendClosing(*bypass);
-    }
-    benchmark::DoNotOptimize(WriteChipRegister(*band, 0x0120, value & 0xFF));
-    benchmark::DoNotOptimize(WriteChipRegister(*band, 0x0121, (value >> 8) & 0x0F));
-    SendClosing(*band);
+    BenchTarget target;
+    SoundSettings settings;
+    settings.WritesEnabled = 1;
+    ChipMemory memory;
+    ChipCommands commands(bus, target, settings, memory);
+    benchmark::DoNotOptimize(commands.WriteEqBand(0, value));
 }
 
 // Twenty other HID devices (each answering with other IDs), then the chip.
