@@ -55,8 +55,8 @@ void Button(QPainter& p, const QRectF& r, const Palette& c, Look look, double ra
         p.drawLine(QPointF(box.left() + radius, box.top() + 1),
                    QPointF(box.right() - radius, box.top() + 1));
     }
-    if (look == Look::On) {
-        // A small lamp at the left edge marks a switch that is on.
+    if (look == Look::On && box.width() >= 120) {
+        // A small lamp at the left edge of a wide button marks a switch that is on.
         const QPointF lamp(box.left() + 9, box.center().y());
         QRadialGradient glow(lamp, 5);
         glow.setColorAt(0, QColor(255, 255, 255, 240));
@@ -97,6 +97,7 @@ void Body(QPainter& p, const QRectF& r, const Palette& c) {
     p.setPen(Qt::NoPen);
     p.setBrush(c.Header);
     p.drawRoundedRect(QRectF(392, 66, 411, 32), 8, 8);
+    Plate(p, QRectF(16, 352, 360, 40), c, 8);
     Plate(p, QRectF(16, 404, 360, 30), c, 6);
     p.setPen(QPen(c.PanelEdge, 1));
     p.setBrush(Qt::NoBrush);
@@ -473,7 +474,7 @@ void Knob(QPainter& p, const QRectF& r, const Palette& c) {
 }
 
 void Track(QPainter& p, const QRectF& r, const Palette& c, bool lit) {
-    const double radius = r.width() / 2;
+    const double radius = std::min(r.width(), r.height()) / 2;
     if (lit) {
         QLinearGradient fill(r.topLeft(), r.bottomLeft());
         fill.setColorAt(0, c.Accent.lighter(120));
@@ -485,6 +486,31 @@ void Track(QPainter& p, const QRectF& r, const Palette& c, bool lit) {
         p.setBrush(c.Groove);
     }
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+}  // namespace skingen
+
+namespace skingen {
+
+void Headset(QPainter& p, const QRectF& r, const QColor& ink) {
+    const double w = r.width();
+    QPainterPath band;
+    band.moveTo(r.left() + w * 0.18, r.top() + w * 0.62);
+    band.lineTo(r.left() + w * 0.18, r.top() + w * 0.5);
+    band.arcTo(QRectF(r.left() + w * 0.18, r.top() + w * 0.14, w * 0.64, w * 0.72), 180, -180);
+    band.lineTo(r.right() - w * 0.18, r.top() + w * 0.62);
+    Glyph(p, band, ink, w * 0.08);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawRoundedRect(QRectF(r.left() + w * 0.1, r.top() + w * 0.5, w * 0.2, w * 0.34), w * 0.06,
+                      w * 0.06);
+    p.drawRoundedRect(QRectF(r.right() - w * 0.3, r.top() + w * 0.5, w * 0.2, w * 0.34),
+                      w * 0.06, w * 0.06);
+    QPainterPath boom;
+    boom.moveTo(r.left() + w * 0.2, r.top() + w * 0.8);
+    boom.quadTo(r.left() + w * 0.24, r.bottom() - w * 0.06, r.left() + w * 0.5,
+                r.bottom() - w * 0.08);
+    Glyph(p, boom, ink, w * 0.06);
 }
 
 }  // namespace skingen

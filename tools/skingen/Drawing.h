@@ -28,6 +28,7 @@ void RoomPicture(QPainter& p, const QRectF& r, const Palette& c, int room);
 void Microphone(QPainter& p, const QRectF& r, const QColor& ink, const QColor& glow);
 void SpeakerField(QPainter& p, const QRectF& r, const Palette& c);
 void Speaker(QPainter& p, const QRectF& r, const Palette& c, bool centre, bool sub);
+void Headset(QPainter& p, const QRectF& r, const QColor& ink);
 void Logo(QPainter& p, const QRectF& r, const Palette& c);
 void Knob(QPainter& p, const QRectF& r, const Palette& c);
 void Track(QPainter& p, const QRectF& r, const Palette& c, bool lit);

@@ -94,8 +94,8 @@ void MainSection(SkinWriter& w) {
              QStringLiteral("close"), l::kClose, roundIcon(true));
     IconPair(w, main, QStringLiteral("MinimizeImageUp"), QStringLiteral("MinimizeImageDown"),
              QStringLiteral("minimize"), l::kMinimize, roundIcon(false));
-    w.Picture(main, QStringLiteral("DeviceActiveImage"), QStringLiteral("status.png"), l::kStatus,
-              [&](QPainter& p, const QRectF& r) { Plate(p, r, c, 8); });
+    w.Picture(main, QStringLiteral("DeviceActiveImage"), QStringLiteral("headset.png"),
+              l::kDeviceIcon, [&](QPainter& p, const QRectF& r) { Headset(p, r, c.Accent); });
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);
         ButtonPair(w, main, QStringLiteral("Menu%1ImageUp").arg(n),
@@ -279,9 +279,7 @@ void MicSection(SkinWriter& w) {
                   p.setPen(QPen(c.PanelEdge, 1));
                   p.setBrush(card);
                   p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-                  QColor glow = c.Accent;
-                  glow.setAlpha(70);
-                  Microphone(p, r.adjusted(40, 26, -40, -22), c.HeroInk, glow);
+                  Headset(p, r.adjusted(20, 40, -20, -40), c.HeroInk);
               });
     w.Picture(mic, QStringLiteral("MicProgressImage"), QStringLiteral("level.png"), l::kMicLevel,
               [&](QPainter& p, const QRectF& r) {
@@ -372,7 +370,7 @@ void TabSection(SkinWriter& w) {
             return;
         }
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x2b, 0x33, 0x3e));
+        p.setBrush(c.ButtonBottom);
         p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 6, 6);
         p.setBrush(c.Accent);
         p.drawRoundedRect(QRectF(r.left() + 14, r.bottom() - 3, r.width() - 28, 2.5), 1.2, 1.2);
@@ -388,7 +386,7 @@ void TabSection(SkinWriter& w) {
     const auto bulb = [&c](QPainter& p, const QRectF& r, bool pressed) {
         if (pressed) {
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0x2b, 0x33, 0x3e));
+            p.setBrush(c.ButtonBottom);
             p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 6, 6);
         }
         const QColor ink = pressed ? c.Accent : QColor(0x93, 0xa1, 0xb0);
@@ -536,7 +534,7 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
     w.Label(main, QStringLiteral("LabelSetting"), t[QStringLiteral("Setting")] + QLatin1Char(':'),
             QRectF(plate.left() + 12, plate.top(), 180, plate.height()), Place::Right, 9, false,
             muted);
-    w.Label(main, QStringLiteral("LabelSX"), QString(),
+    w.Label(main, QStringLiteral("LabelSX"), t[QStringLiteral("Preset")].arg(1),
             QRectF(plate.left() + 200, plate.top(), 150, plate.height()), Place::Centred, 9, false,
             accent);
     w.Label(main, QStringLiteral("LabelCompanyName"), QStringLiteral("VOCATRA"),

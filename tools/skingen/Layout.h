@@ -17,8 +17,9 @@ inline const QRectF kClose(777, 15, 26, 26);
 
 inline const QRectF kHero(16, 66, 360, 274);
 inline const QRectF kStatus(16, 352, 360, 40);
-inline const QRectF kDeviceLamp(28, 364, 16, 16);
-inline const QRectF kDeviceText(50, 352, 252, 40);
+inline const QRectF kDeviceIcon(26, 360, 24, 24);
+inline const QRectF kDeviceLamp(284, 364, 16, 16);
+inline const QRectF kDeviceText(56, 352, 224, 40);
 inline const QRectF kLed(312, 360, 54, 24);
 inline const QRectF kPresetPlate(16, 404, 360, 30);
 inline const std::array<QRectF, 3> kMenus{QRectF(16, 450, 114, 34), QRectF(139, 450, 114, 34),
@@ -39,7 +40,7 @@ inline constexpr double kBarTravel = 212;
 inline constexpr double kBarWidth = 8;
 inline constexpr double kKnobWidth = 34;
 inline constexpr double kKnobHeight = 18;
-inline constexpr std::array<double, 5> kBandCentres{484, 556, 628, 700, 772};
+inline constexpr std::array<double, 5> kBandCentres{480, 550, 620, 690, 760};
 inline constexpr double kBandLabelTop = 400;
 inline const std::array<QRectF, 4> kPresets{QRectF(408, 440, 88, 32), QRectF(504, 440, 88, 32),
                                            QRectF(600, 440, 88, 32), QRectF(696, 440, 88, 32)};
