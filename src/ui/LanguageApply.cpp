@@ -162,9 +162,6 @@ void FitLabelToText(Control& label, const TextMeasurer& measurer) {
 }
 
 void SetLabelCaption(Control& label, std::u16string_view caption, const TextMeasurer& measurer) {
-    if (label.Caption == caption) {
-        return;
-    }
     label.Caption = caption;
     FitLabelToText(label, measurer);
 }
@@ -173,7 +170,6 @@ void ApplyLanguageEntry(LanguageEntry& entry, const GlobalFont& global, Control&
                         LabelState state, const LabelMetrics& metrics) {
     const bool hasText = !NamesNoPicture(entry.Text);
     label.Visible = hasText;
-    const std::u16string oldCaption = label.Caption;
     if (hasText) {
         label.Caption = entry.Text;
     }
@@ -189,7 +185,6 @@ void ApplyLanguageEntry(LanguageEntry& entry, const GlobalFont& global, Control&
     if (hasOwn || globalColour != -1) {
         label.FontColour = pressed ? entry.ColorDown : entry.ColorUp;
     }
-    const FontSpec oldFont = label.Font;
     if (entry.HasFontName) {
         label.Font.Face = entry.FontName;
     } else if (!global.Font.empty()) {
@@ -200,9 +195,7 @@ void ApplyLanguageEntry(LanguageEntry& entry, const GlobalFont& global, Control&
     } else if (global.FontSize != -1) {
         label.Font.PixelHeight = ScaledPixelHeight(global.FontSize, metrics);
     }
-    if (label.Caption != oldCaption || !(label.Font == oldFont)) {
-        FitLabelToText(label, metrics.Measurer);
-    }
+    FitLabelToText(label, metrics.Measurer);
     if (entry.HasLeft) {
         label.Left = entry.Left;
     }

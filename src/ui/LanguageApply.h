@@ -24,7 +24,7 @@ struct LabelMetrics {
     std::int32_t DotsPerInch = 96;
 };
 
-// Sizes a label that sizes itself to its text after its caption or font changed.
+// Sizes a label that sizes itself to its text to its caption and font.
 void FitLabelToText(Control& label, const TextMeasurer& measurer);
 
 // Sets a label's caption, resizing it when it sizes itself to its text.
