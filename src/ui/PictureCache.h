@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "platform/PictureLoader.h"
 
@@ -15,6 +17,9 @@ public:
     explicit PictureCache(PictureLoader& loader) : loader_(loader) {}
 
     Result<PicturePtr> Load(const std::filesystem::path& file) override;
+    // Decodes the files not yet held on worker threads, so that a whole skin is decoded in
+    // a fraction of the time one thread takes.
+    void Prefetch(const std::vector<std::filesystem::path>& files) override;
     void Clear() { pictures_.clear(); }
 
 private:
@@ -27,6 +32,9 @@ private:
         Stamp FileStamp;
         PicturePtr Picture;
     };
+
+    static std::optional<Stamp> StampOf(const std::filesystem::path& file);
+    const Cached* Find(const std::filesystem::path& file, const Stamp& stamp) const;
 
     PictureLoader& loader_;
     std::map<std::filesystem::path, Cached> pictures_;

@@ -23,11 +23,15 @@ void SetAutoSize(Control& control, bool on) {
 
 }  // namespace
 
-Result<PicturePtr> SkinSource::LoadPicture(std::u16string_view fileName) const {
+std::filesystem::path SkinSource::PathOf(std::u16string_view fileName) const {
     // Packs made on Windows may separate sub-folders with backslashes.
     std::u16string relative(fileName);
     std::replace(relative.begin(), relative.end(), u'\\', u'/');
-    return Loader.Load(ToPath(Folder + relative));
+    return ToPath(Folder + relative);
+}
+
+Result<PicturePtr> SkinSource::LoadPicture(std::u16string_view fileName) const {
+    return Loader.Load(PathOf(fileName));
 }
 
 Status ApplySkinEntry(const SkinImageEntry& entry, Control& control, const SkinSource& source) {
@@ -65,6 +69,17 @@ Status ApplySkin(SkinTable& table, FormModel& form, const WindowState& state,
     SkinImageEntry& level = table.MutableEntry(u"MicProgressImage");
     level.Width = 0;
     level.HasWidth = true;
+    std::vector<std::filesystem::path> pictures;
+    for (const SkinBinding& binding : MainFormSkinBindings()) {
+        const int shown = binding.Shown(state);
+        if (shown >= 0) {
+            const std::u16string& file = table.Entry(binding.Keys[std::size_t(shown)]).FileName;
+            if (!file.empty()) {
+                pictures.push_back(source.PathOf(file));
+            }
+        }
+    }
+    source.Loader.Prefetch(pictures);
     for (const SkinBinding& binding : MainFormSkinBindings()) {
         const int shown = binding.Shown(state);
         if (shown < 0) {

@@ -15,6 +15,7 @@ struct SkinSource {
     std::u16string Folder;  // the skin folder, ending with a separator
     PictureLoader& Loader;
 
+    std::filesystem::path PathOf(std::u16string_view fileName) const;
     Result<PicturePtr> LoadPicture(std::u16string_view fileName) const;
 };
 

@@ -99,6 +99,8 @@ void Body(QPainter& p, const QRectF& r, const Palette& c) {
     p.drawRoundedRect(QRectF(392, 66, 411, 32), 8, 8);
     Plate(p, QRectF(16, 352, 360, 40), c, 8);
     Plate(p, QRectF(16, 404, 360, 30), c, 6);
+    // The panel that every page shares; the pages add their own parts on it.
+    PagePanel(p, QRectF(392, 104, 411, 393), c);
     p.setPen(QPen(c.PanelEdge, 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(outline);
@@ -108,6 +110,13 @@ void PagePanel(QPainter& p, const QRectF& r, const Palette& c) {
     p.setPen(QPen(c.PanelEdge, 1));
     p.setBrush(c.Panel);
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+}
+
+void Well(QPainter& p, const QRectF& r, const Palette& c) {
+    QColor fill = c.Panel.darker(112);
+    p.setPen(QPen(c.PanelEdge, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
 }
 
 namespace {

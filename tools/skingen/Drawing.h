@@ -23,6 +23,8 @@ void Glyph(QPainter& p, const QPainterPath& path, const QColor& colour, double w
 // Pictures of the window.
 void Body(QPainter& p, const QRectF& r, const Palette& c);
 void PagePanel(QPainter& p, const QRectF& r, const Palette& c);
+// A recessed area that groups controls on a page.
+void Well(QPainter& p, const QRectF& r, const Palette& c);
 void Hero(QPainter& p, const QRectF& r, const Palette& c, int page);
 void RoomPicture(QPainter& p, const QRectF& r, const Palette& c, int room);
 void Microphone(QPainter& p, const QRectF& r, const QColor& ink, const QColor& glow);

@@ -30,6 +30,25 @@ QRectF KnobBox(double centre, double top) {
     return QRectF(centre - l::kKnobWidth / 2, top, l::kKnobWidth, l::kKnobHeight);
 }
 
+void OpaqueBody(QPainter& p, const QRectF& r, const Palette& c) {
+    // The corners outside the rounded outline take the colours around them, for a window
+    // whose outline is not cut.
+    p.fillRect(r, c.BodyBottom);
+    p.fillRect(QRectF(r.left(), r.top(), r.width(), 56), c.Header);
+    Body(p, r, c);
+}
+
+// Draws a picture over the part of the body it covers, so that it needs no transparency.
+Draw OnBody(const Palette& c, const QRectF& box, const Draw& draw) {
+    return [&c, box, draw](QPainter& p, const QRectF& r) {
+        p.save();
+        p.translate(-box.topLeft());
+        OpaqueBody(p, QRectF(0, 0, l::kWidth, l::kHeight), c);
+        p.restore();
+        draw(p, r);
+    };
+}
+
 void ButtonPair(SkinWriter& w, const QString& section, const QString& upKey,
                 const QString& downKey, const QString& stem, const QRectF& box, Look down,
                 int page = -1) {
@@ -72,7 +91,7 @@ void MainSection(SkinWriter& w) {
     const QString main = QStringLiteral("Main");
     w.Picture(main, QStringLiteral("MainFormImage"), QStringLiteral("body.png"),
               QRectF(0, 0, l::kWidth, l::kHeight),
-              [&](QPainter& p, const QRectF& r) { Body(p, r, c); });
+              [&](QPainter& p, const QRectF& r) { OpaqueBody(p, r, c); });
     const auto roundIcon = [&c](bool close) {
         return [&c, close](QPainter& p, const QRectF& r, bool pressed) {
             const QRectF disc = r.adjusted(1, 1, -1, -1);
@@ -128,7 +147,8 @@ void MainSection(SkinWriter& w) {
     for (int page = 1; page <= 4; ++page) {
         w.Picture(main, QStringLiteral("MainLeftImage%1").arg(page),
                   QStringLiteral("hero%1.png").arg(page), l::kHero,
-                  [&, page](QPainter& p, const QRectF& r) { Hero(p, r, c, page); });
+                  OnBody(c, l::kHero,
+                         [&, page](QPainter& p, const QRectF& r) { Hero(p, r, c, page); }));
     }
     const auto lamp = [&c](bool lit, QColor colour) {
         return [&c, lit, colour](QPainter& p, const QRectF& r) {
@@ -158,14 +178,13 @@ void MainSection(SkinWriter& w) {
 void EqSection(SkinWriter& w) {
     const Palette& c = w.Colours();
     const QString eq = QStringLiteral("EQ");
-    w.Picture(eq, QStringLiteral("Back_EQImage"), QStringLiteral("page_eq.png"), l::kPanel,
-              [&](QPainter& p, const QRectF& r) {
-                  PagePanel(p, r, c);
-                  // Plates under the band names.
+    // The page's own part of the panel: the plates under the band names.
+    const QRectF plates(l::kBandCentres.front() - 31, l::kBandLabelTop - 3,
+                        l::kBandCentres.back() - l::kBandCentres.front() + 62, 20);
+    w.Picture(eq, QStringLiteral("Back_EQImage"), QStringLiteral("page_eq.png"), plates,
+              [&](QPainter& p, const QRectF&) {
                   for (double centre : l::kBandCentres) {
-                      Plate(p, QRectF(centre - 31 - l::kPanel.left(),
-                                      l::kBandLabelTop - 3 - l::kPanel.top(), 62, 20),
-                            c, 5);
+                      Plate(p, QRectF(centre - 31 - plates.left(), 0, 62, 20), c, 5);
                   }
               });
     ButtonPair(w, eq, QStringLiteral("EQEQENImageUp"), QStringLiteral("EQEQENImageDown"),
@@ -234,8 +253,11 @@ void EmptyThreeD(SkinWriter& w) {
 void EffectSection(SkinWriter& w) {
     const Palette& c = w.Colours();
     const QString effect = QStringLiteral("Effect");
-    w.Picture(effect, QStringLiteral("Back_EffectImage"), QStringLiteral("page_plain.png"),
-              l::kPanel, [&](QPainter& p, const QRectF& r) { PagePanel(p, r, c); });
+    const QRectF list(l::kEffectButtonsTop.left() - 8, l::kEffectButtonsTop.top() - 8,
+                      l::kEffectButtonsTop.width() + 16, l::kEffectStep * 4 +
+                                                             l::kEffectButtonsTop.height() + 16);
+    w.Picture(effect, QStringLiteral("Back_EffectImage"), QStringLiteral("well_effect.png"), list,
+              [&](QPainter& p, const QRectF& r) { Well(p, r, c); });
     for (int i = 0; i < 5; ++i) {
         const QRectF box = l::kEffectButtonsTop.translated(0, l::kEffectStep * i);
         ButtonPair(w, effect, QStringLiteral("EffectButton%1ImageUp").arg(kRooms[i]),
@@ -260,11 +282,8 @@ void EffectSection(SkinWriter& w) {
 void MicSection(SkinWriter& w) {
     const Palette& c = w.Colours();
     const QString mic = QStringLiteral("Mic");
-    w.Picture(mic, QStringLiteral("Back_MicImage"), QStringLiteral("page_mic.png"), l::kPanel,
-              [&](QPainter& p, const QRectF& r) {
-                  PagePanel(p, r, c);
-                  Track(p, l::kMicLevel.translated(-l::kPanel.topLeft()), c, false);
-              });
+    w.Picture(mic, QStringLiteral("Back_MicImage"), QStringLiteral("page_mic.png"), l::kMicLevel,
+              [&](QPainter& p, const QRectF& r) { Track(p, r, c, false); });
     ButtonPair(w, mic, QStringLiteral("MicBoostImageUp"), QStringLiteral("MicBoostImageDown"),
                QStringLiteral("wide"), l::kMicBoost, Look::On);
     ButtonPair(w, mic, QStringLiteral("MicMuteImageUp"), QStringLiteral("MicMuteImageDown"),
@@ -317,8 +336,11 @@ void MicSection(SkinWriter& w) {
 void VirtualSection(SkinWriter& w) {
     const Palette& c = w.Colours();
     const QString virt = QStringLiteral("Virtual7ch1");
-    w.Picture(virt, QStringLiteral("Back_Virtual7p1Image"), QStringLiteral("page_plain.png"),
-              l::kPanel, [&](QPainter& p, const QRectF& r) { PagePanel(p, r, c); });
+    const QRectF column(l::kVirtualButtonsTop.left() - 8, l::kVirtualButtonsTop.top() - 8,
+                        l::kVirtualButtonsTop.width() + 16,
+                        l::kVirtualStep * 5 + l::kVirtualButtonsTop.height() + 16);
+    w.Picture(virt, QStringLiteral("Back_Virtual7p1Image"), QStringLiteral("well_virtual.png"),
+              column, [&](QPainter& p, const QRectF& r) { Well(p, r, c); });
     const auto button = [&](int index) { return l::kVirtualButtonsTop.translated(0, l::kVirtualStep * index); };
     ButtonPair(w, virt, QStringLiteral("VirtualEnableImageUp"),
                QStringLiteral("VirtualEnableImageDown"), QStringLiteral("side"), button(0), Look::On);
@@ -625,8 +647,8 @@ int main(int argc, char* argv[]) {
              WriteSkin(skins, scale, LightPalette(), false) &&
              WriteLanguages(out + QStringLiteral("Language/") + set, scale);
     }
-    const QImage icon = Render(256, 256, 1.0, [](QPainter& p, const QRectF& r) {
-        Logo(p, r.adjusted(8, 8, -8, -8), DarkPalette());
+    const QImage icon = Render(128, 128, 1.0, [](QPainter& p, const QRectF& r) {
+        Logo(p, r.adjusted(4, 4, -4, -4), DarkPalette());
     });
     ok = ok && icon.save(out + QStringLiteral("Vocatra.png"), "PNG");
     if (!ok) {

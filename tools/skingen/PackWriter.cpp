@@ -62,7 +62,19 @@ SkinWriter::SkinWriter(const QString& folder, double scale, const Palette& palet
 void SkinWriter::Picture(const QString& section, const QString& key, const QString& file,
                          const QRectF& box, const Draw& draw, int page) {
     if (!drawn_.contains(file)) {
-        const QImage image = Render(box.width(), box.height(), scale_, draw);
+        QImage image = Render(box.width(), box.height(), scale_, draw);
+        // Pictures without transparent pixels are stored without alpha: a quarter less to
+        // decode at every skin switch.
+        bool opaque = true;
+        for (int y = 0; y < image.height() && opaque; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width() && opaque; ++x) {
+                opaque = qAlpha(line[x]) == 255;
+            }
+        }
+        if (opaque) {
+            image = image.convertToFormat(QImage::Format_RGB32);
+        }
         image.save(folder_ + QLatin1Char('/') + file, "PNG");
         drawn_.insert(file);
     }
