@@ -45,11 +45,12 @@ Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
         return Error{u"Cannot load the picture '" + FromPath(file) + u"': " +
                      reader.errorString().toStdU16String()};
     }
-    const bool bitmap = reader.format().toLower() == "bmp";
+    const bool bitmap = QString::fromStdU16String(FromPath(file.extension())).toLower() == u".bmp";
+    // The formats the painter draws fastest; converted in place where Qt can.
     if (image.format() != QImage::Format_ARGB32_Premultiplied &&
         image.format() != QImage::Format_RGB32) {
-        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                              : QImage::Format_RGB32);
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
     }
     return PicturePtr(std::make_shared<QtPicture>(std::move(image), bitmap));
 }

@@ -45,6 +45,11 @@ int main(int argc, char* argv[]) {
     const QString title = QString::fromStdU16String(config.InstallAppTitle);
 
     vocatra::QtPictureLoader decoder;
+    const vocatra::Result<vocatra::PicturePtr> icon = decoder.Load(
+        vocatra::ToPath(config.SourceFolderFullPath + config.InstallIconFileName));
+    if (!icon) {
+        return Fail(options, title, icon.error());
+    }
     vocatra::PictureCache pictures(decoder);
     vocatra::QtTextMeasurer measurer;
     vocatra::SkinnedWindow skinned(config, pictures, measurer,
@@ -56,11 +61,6 @@ int main(int argc, char* argv[]) {
     if (vocatra::Status status = skinned.StartUp(screenSize, vocatra::DeviceState::Absent);
         !status) {
         return Fail(options, title, status.error());
-    }
-    const vocatra::Result<vocatra::PicturePtr> icon = decoder.Load(
-        vocatra::ToPath(config.SourceFolderFullPath + config.InstallIconFileName));
-    if (!icon) {
-        return Fail(options, title, icon.error());
     }
 
     if (!options.Screenshot.isEmpty()) {
