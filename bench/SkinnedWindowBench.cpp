@@ -20,7 +20,7 @@ namespace {
 // The shipped packs beside the benchmark, started as the program starts, with a choice file
 // in a folder of its own so that every switch is stored as a user's would be.
 class ShippedPacks {
-public:
+  public:
     ShippedPacks() : choiceFolder_(std::filesystem::temp_directory_path() / "vocatra-bench") {
         std::filesystem::create_directories(choiceFolder_);
         WriteIniString(choiceFolder_ / ToPath(kConfigFileName), u"Skin", u"DefaultSkin", u"");
@@ -38,7 +38,7 @@ public:
     SkinnedWindow& Window() { return *window_; }
     PictureCache& Cache() { return cache_; }
 
-private:
+  private:
     std::filesystem::path choiceFolder_;
     AppConfig config_;
     QtPictureLoader loader_;

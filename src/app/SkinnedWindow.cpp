@@ -21,6 +21,23 @@ bool FileExists(const std::u16string& path) {
     return std::filesystem::is_regular_file(ToPath(path), error);
 }
 
+// Ticks the chosen item and takes its pack's name; a pack that fails to load leaves the tick
+// and the name of the one on screen.
+template <typename Load>
+Status Choose(ChoiceMenu& menu, std::u16string& name, std::size_t index, std::u16string chosen,
+              Load load) {
+    const ChoiceMenu previousMenu = menu;
+    std::u16string previousName = std::move(name);
+    menu.TickOnly(index);
+    name = std::move(chosen);
+    Status loaded = load();
+    if (!loaded) {
+        menu = previousMenu;
+        name = std::move(previousName);
+    }
+    return loaded;
+}
+
 }  // namespace
 
 SkinnedWindow::SkinnedWindow(const AppConfig& config, PictureLoader& loader,
@@ -64,9 +81,8 @@ void SkinnedWindow::ListLanguages() {
     languageFolders_ = ListSubFolders(ToPath(LanguageRoot() + resolutionFolder_));
     languageMenu_.Items.clear();
     for (const std::u16string& folder : languageFolders_) {
-        languageMenu_.Items.push_back(
-            {ReadIniString(ToPath(config_.ConfigFilePath), kFolderMapSection, folder,
-                           kDisplayNameRoom)});
+        languageMenu_.Items.push_back({ReadIniString(ToPath(config_.ConfigFilePath),
+                                                     kFolderMapSection, folder, kDisplayNameRoom)});
     }
     // The tick follows the folder name, not the caption shown.
     for (std::size_t i = 0; i < languageFolders_.size(); ++i) {
@@ -177,14 +193,9 @@ Status SkinnedWindow::SkinMenuClick(std::size_t index) {
     if (index >= skinMenu_.Items.size()) {
         return Ok();
     }
-    const ChoiceMenu previousMenu = skinMenu_;
-    const std::u16string previousName = skinName_;
-    skinMenu_.TickOnly(index);
-    skinName_ = skinMenu_.Items[index].Caption;
-    Status loaded = LoadSkinTable();
+    Status loaded = Choose(skinMenu_, skinName_, index, skinMenu_.Items[index].Caption,
+                           [this] { return LoadSkinTable(); });
     if (!loaded) {
-        skinMenu_ = previousMenu;
-        skinName_ = previousName;
         return loaded;
     }
     Status applied = ApplySkinAndRegion();
@@ -201,9 +212,6 @@ Status SkinnedWindow::LanguageMenuClick(std::size_t index) {
     if (index >= languageMenu_.Items.size()) {
         return Ok();
     }
-    const ChoiceMenu previousMenu = languageMenu_;
-    const std::u16string previousName = languageName_;
-    languageMenu_.TickOnly(index);
     // Items with the same caption all choose the first of them.
     std::size_t chosen = index;
     for (std::size_t i = 0; i < languageMenu_.Items.size(); ++i) {
@@ -212,12 +220,10 @@ Status SkinnedWindow::LanguageMenuClick(std::size_t index) {
             break;
         }
     }
-    languageName_ = languageFolders_[chosen];
     LanguageTable next;
-    Status loaded = LoadLanguage(LanguageFile(), oldLayout_, next);
+    Status loaded = Choose(languageMenu_, languageName_, index, languageFolders_[chosen],
+                           [&] { return LoadLanguage(LanguageFile(), oldLayout_, next); });
     if (!loaded) {
-        languageMenu_ = previousMenu;
-        languageName_ = previousName;
         return loaded;
     }
     language_ = std::move(next);

@@ -23,7 +23,7 @@ namespace vocatra {
 // and Language submenus, the page shown and the device state display. Every operation that
 // reads a pack returns the error that stopped it; the window then shows what it showed before.
 class SkinnedWindow {
-public:
+  public:
     struct Screen {
         std::int64_t Width = 0;
         std::int64_t Height = 0;
@@ -59,7 +59,7 @@ public:
     // The tray menu offers "Close" only when the configuration enables it.
     bool CloseOffered() const { return closeOffered_; }
 
-private:
+  private:
     std::u16string SkinRoot() const;
     std::u16string LanguageRoot() const;
     std::u16string SkinFolder() const;

@@ -11,7 +11,7 @@ namespace vocatra {
 // A decoded picture as the form model holds it: the core needs only its natural size; the
 // front end that decoded it knows how to draw it.
 class Picture {
-public:
+  public:
     virtual ~Picture() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
@@ -23,7 +23,7 @@ using PicturePtr = std::shared_ptr<const Picture>;
 // unreadable or not a picture the loader accepts gives an error naming the file.
 // Load may be called from several threads at once for different files.
 class PictureLoader {
-public:
+  public:
     virtual ~PictureLoader() = default;
     virtual Result<PicturePtr> Load(const std::filesystem::path& file) = 0;
 

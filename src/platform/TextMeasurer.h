@@ -6,12 +6,12 @@
 namespace vocatra {
 
 // A label font as the window toolkit describes it: face, height in pixels and weight.
-struct FontSpec {
+struct LabelFont {
     std::u16string Face;
     std::int32_t PixelHeight = 0;
     bool Bold = false;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const LabelFont&) const = default;
 };
 
 struct TextSize {
@@ -22,9 +22,9 @@ struct TextSize {
 // Measures the box a text takes in a font, so that labels can size themselves to their text.
 // A wrap width above 0 breaks the text into lines at word boundaries to fit that width.
 class TextMeasurer {
-public:
+  public:
     virtual ~TextMeasurer() = default;
-    virtual TextSize Measure(const std::u16string& text, const FontSpec& font,
+    virtual TextSize Measure(const std::u16string& text, const LabelFont& font,
                              std::int32_t wrapWidth) const = 0;
 };
 

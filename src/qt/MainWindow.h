@@ -15,7 +15,7 @@ namespace vocatra {
 // the skin's region, with the plain check boxes as child widgets placed by the form.
 class MainWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(SkinnedWindow& skinned, const QString& title, QWidget* parent = nullptr);
 
     // Takes over size, outline and check boxes from the form and repaints.
@@ -24,10 +24,10 @@ public:
     // The window as it looks now, outside its outline transparent.
     QImage Render();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QRegion Outline() const;
 
     SkinnedWindow& skinned_;

@@ -9,7 +9,7 @@ namespace vocatra {
 // A picture decoded by Qt. A bitmap has no alpha channel; its transparent colour is the colour
 // of its bottom-left pixel, so a transparent control draws the keyed copy.
 class QtPicture : public Picture {
-public:
+  public:
     QtPicture(QImage image, bool colourKeyed);
 
     int Width() const override { return image_.width(); }
@@ -18,14 +18,14 @@ public:
     // The picture as a control with the given transparency draws it.
     const QImage& ImageFor(bool transparent) const;
 
-private:
+  private:
     QImage image_;
     QImage keyed_;  // null unless the picture is a bitmap
 };
 
 // Decodes BMP, PNG and the other formats of Qt's image plug-ins, by the file's extension.
 class QtPictureLoader : public PictureLoader {
-public:
+  public:
     Result<PicturePtr> Load(const std::filesystem::path& file) override;
 };
 

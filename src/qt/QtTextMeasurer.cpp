@@ -4,14 +4,14 @@
 
 namespace vocatra {
 
-QFont ToQFont(const FontSpec& spec) {
-    QFont font(QString::fromStdU16String(spec.Face));
-    font.setPixelSize(spec.PixelHeight > 0 ? spec.PixelHeight : 11);
-    font.setBold(spec.Bold);
+QFont ToQFont(const LabelFont& label) {
+    QFont font(QString::fromStdU16String(label.Face));
+    font.setPixelSize(label.PixelHeight > 0 ? label.PixelHeight : 11);
+    font.setBold(label.Bold);
     return font;
 }
 
-TextSize QtTextMeasurer::Measure(const std::u16string& text, const FontSpec& font,
+TextSize QtTextMeasurer::Measure(const std::u16string& text, const LabelFont& font,
                                  std::int32_t wrapWidth) const {
     const QFontMetrics metrics(ToQFont(font));
     const QString caption = QString::fromStdU16String(text);

@@ -40,8 +40,7 @@ void TrayIcon::Rebuild() {
 }
 
 void TrayIcon::Choose(bool skins, std::size_t index) {
-    const Status status =
-        skins ? skinned_.SkinMenuClick(index) : skinned_.LanguageMenuClick(index);
+    const Status status = skins ? skinned_.SkinMenuClick(index) : skinned_.LanguageMenuClick(index);
     window_.Refresh();
     Rebuild();
     if (!status) {

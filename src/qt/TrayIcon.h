@@ -15,12 +15,12 @@ class MainWindow;
 // at start-up, and "Close" when the configuration offers it.
 class TrayIcon : public QObject {
     Q_OBJECT
-public:
+  public:
     TrayIcon(SkinnedWindow& skinned, MainWindow& window, const QIcon& icon, const QString& hint);
 
     QMenu& Menu() { return menu_; }
 
-private:
+  private:
     void Rebuild();
     void Fill(QMenu& submenu, const ChoiceMenu& choices, bool skins);
     void Choose(bool skins, std::size_t index);

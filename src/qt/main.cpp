@@ -41,12 +41,13 @@ int main(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(VOCATRA_VERSION);
-    const vocatra::AppConfig config = vocatra::LoadConfiguration(QApplication::applicationFilePath());
+    const vocatra::AppConfig config =
+        vocatra::LoadConfiguration(QApplication::applicationFilePath());
     const QString title = QString::fromStdU16String(config.InstallAppTitle);
 
     vocatra::QtPictureLoader decoder;
-    const vocatra::Result<vocatra::PicturePtr> icon = decoder.Load(
-        vocatra::ToPath(config.SourceFolderFullPath + config.InstallIconFileName));
+    const vocatra::Result<vocatra::PicturePtr> icon =
+        decoder.Load(vocatra::ToPath(config.SourceFolderFullPath + config.InstallIconFileName));
     if (!icon) {
         return Fail(options, title, icon.error());
     }
@@ -79,8 +80,9 @@ int main(int argc, char* argv[]) {
     const QIcon appIcon(QPixmap::fromImage(iconPicture->ImageFor(false)));
     QApplication::setWindowIcon(appIcon);
     vocatra::MainWindow window(skinned, title);
-    vocatra::TrayIcon tray(skinned, window, appIcon,
-                           QString::fromStdU16String(vocatra::ReadConfigText(config, vocatra::kTrayIconHint)));
+    vocatra::TrayIcon tray(
+        skinned, window, appIcon,
+        QString::fromStdU16String(vocatra::ReadConfigText(config, vocatra::kTrayIconHint)));
     window.show();
     return QApplication::exec();
 }

@@ -47,7 +47,7 @@ struct Control {
 
     // Labels and check boxes.
     std::u16string Caption;
-    FontSpec Font;
+    LabelFont Font;
     Colour FontColour = 0;
     TextAlignment Alignment = TextAlignment::Left;
     bool WordWrap = false;

@@ -11,7 +11,7 @@ namespace vocatra {
 // The controls of one window in z-order, the first at the bottom. Controls are created once
 // from the window's design and never added or removed, so pointers to them stay valid.
 class FormModel {
-public:
+  public:
     FormModel(std::int32_t width, std::int32_t height, std::vector<Control> controls);
     FormModel(const FormModel&) = delete;
     FormModel& operator=(const FormModel&) = delete;
@@ -39,7 +39,7 @@ public:
     // hidden controls are skipped, disabled ones are found.
     Control* ControlAt(std::int32_t x, std::int32_t y);
 
-private:
+  private:
     Control* FindLastByTag(ControlKind kind, std::int32_t tag);
 
     std::int32_t width_;

@@ -44,12 +44,9 @@ const LabelBinding kMenuLabels[] = {
 };
 
 const LabelBinding kStatusLabels[] = {
-    {"SyncLabel", u"LabelSync"},
-    {"SettingLabel", u"LabelSetting"},
-    {"FeaturesLabel", u"LabelFeatures"},
-    {"CompanyNameLabel", u"LabelCompanyName"},
-    {"DeviceInLabel", u"DeviceInLabel"},
-    {"DeviceOutLabel", u"DeviceOutLabel"},
+    {"SyncLabel", u"LabelSync"},         {"SettingLabel", u"LabelSetting"},
+    {"FeaturesLabel", u"LabelFeatures"}, {"CompanyNameLabel", u"LabelCompanyName"},
+    {"DeviceInLabel", u"DeviceInLabel"}, {"DeviceOutLabel", u"DeviceOutLabel"},
 };
 
 const LabelBinding kPageLabels[] = {
@@ -244,8 +241,7 @@ void ApplyLanguage(LanguageTable& table, FormModel& form, const WindowState& sta
     ApplyLabels(kMenuLabels, table, form, state, metrics);
     LayOutTabRow(form);
     ApplyLanguageEntry(table.MutableEntry(state.DeviceActive ? u"LabelActive" : u"LabelUnactive"),
-                       table.Global, form.Get("DeviceActiveLabel"), LabelState::Released,
-                       metrics);
+                       table.Global, form.Get("DeviceActiveLabel"), LabelState::Released, metrics);
     Control& preset = form.Get("SXLabel");
     ApplyLanguageEntry(table.MutableEntry(u"LabelSX"), table.Global, preset, LabelState::Released,
                        metrics);

@@ -106,10 +106,10 @@ Result<LanguageEntry> ParseLanguageEntry(std::u16string_view value, std::int32_t
     std::int32_t colorDown = 0;
     bool pageGiven = false;
     const NumberItem numbers[] = {
-        {1, &colorUp, &entry.HasColorUp},     {2, &colorDown, &entry.HasColorDown},
+        {1, &colorUp, &entry.HasColorUp},         {2, &colorDown, &entry.HasColorDown},
         {4, &entry.FontSize, &entry.HasFontSize}, {5, &entry.Left, &entry.HasLeft},
-        {6, &entry.Top, &entry.HasTop},       {7, &entry.Width, &entry.HasWidth},
-        {8, &entry.Height, &entry.HasHeight}, {9, &entry.Page, &pageGiven},
+        {6, &entry.Top, &entry.HasTop},           {7, &entry.Width, &entry.HasWidth},
+        {8, &entry.Height, &entry.HasHeight},     {9, &entry.Page, &pageGiven},
     };
     for (const NumberItem& number : numbers) {
         if (item(number.Index).empty()) {
@@ -127,14 +127,7 @@ Result<LanguageEntry> ParseLanguageEntry(std::u16string_view value, std::int32_t
     if (!pageGiven) {
         entry.Page = defaultPage;
     }
-    if (oldLayout && defaultPage != kEveryPage) {
-        if (entry.HasLeft) {
-            entry.Left += kOldLayoutLeft;
-        }
-        if (entry.HasTop) {
-            entry.Top += kOldLayoutTop;
-        }
-    }
+    ShiftOldLayout(oldLayout, defaultPage, entry.HasLeft, entry.Left, entry.HasTop, entry.Top);
     return entry;
 }
 

@@ -13,8 +13,8 @@ namespace vocatra {
 
 // One label entry of a language pack; each value only when given.
 struct LanguageEntry {
-    std::u16string Text;  // empty hides the label
-    Colour ColorUp = 0;   // released or off
+    std::u16string Text;   // empty hides the label
+    Colour ColorUp = 0;    // released or off
     Colour ColorDown = 0;  // pressed or on
     std::u16string FontName;
     std::int32_t FontSize = 0;  // points, before scaling for the screen

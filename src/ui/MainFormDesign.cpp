@@ -23,11 +23,11 @@ enum PictureFlags : unsigned { kNeither = 0, kStretch = 1, kTransparent = 2, kBo
 
 // The five bands, lowest first, as the control names spell them.
 constexpr std::array<std::string_view, 5> kBands{"60Hz", "300Hz", "1200Hz", "3600Hz", "12000Hz"};
-constexpr std::array<std::u16string_view, 5> kBandCaptions{u"60HZ", u"300HZ", u"1200HZ",
-                                                           u"3600HZ", u"12000HZ"};
+constexpr std::array<std::u16string_view, 5> kBandCaptions{u"60HZ", u"300HZ", u"1200HZ", u"3600HZ",
+                                                           u"12000HZ"};
 
 class DesignBuilder {
-public:
+  public:
     Control& Picture(std::string name, std::int32_t tag, unsigned flags, bool visible = true) {
         Control& control = Add(std::move(name), ControlKind::Picture, tag);
         control.Stretch = (flags & kStretch) != 0;
@@ -42,7 +42,7 @@ public:
     Control& Label(std::string name, std::int32_t tag, std::u16string_view caption) {
         Control& control = Add(std::move(name), ControlKind::Label, tag);
         control.Caption = caption;
-        control.Font = FontSpec{std::u16string(kSansSerif), 11, false};
+        control.Font = LabelFont{std::u16string(kSansSerif), 11, false};
         control.FontColour = kWindowTextColour;
         control.Width = 80;
         control.Height = 16;
@@ -55,7 +55,7 @@ public:
         Control& control = Label(std::move(name), tag, caption);
         control.Alignment = alignment;
         control.AutoSize = autoSize;
-        control.Font = FontSpec{std::u16string(face), pixels, bold};
+        control.Font = LabelFont{std::u16string(face), pixels, bold};
         control.FontColour = colour;
         return control;
     }
@@ -94,7 +94,7 @@ public:
 
     std::vector<Control> Take() { return std::move(controls_); }
 
-private:
+  private:
     Control& Add(std::string name, ControlKind kind, std::int32_t tag) {
         Control& control = controls_.emplace_back();
         control.Name = std::move(name);
@@ -283,8 +283,8 @@ void AddStatusAndSliders(DesignBuilder& d) {
     d.Picture("DeviceInImage", 54, kNeither);
     d.Picture("DeviceOutImage", 55, kNeither);
     for (std::string_view name : {"DeviceInLabel", "DeviceOutLabel"}) {
-        d.Styled(std::string(name), name == "DeviceInLabel" ? 54 : 55, u"",
-                 TextAlignment::Left, true, 11, false, kWindowColour)
+        d.Styled(std::string(name), name == "DeviceInLabel" ? 54 : 55, u"", TextAlignment::Left,
+                 true, 11, false, kWindowColour)
             .Opaque = true;
     }
     for (std::size_t band = 0; band < kBands.size(); ++band) {

@@ -41,8 +41,8 @@ void ShowPage(std::int32_t page, FormModel& form, const SkinTable& skin,
 }
 
 Status ShowDeviceState(DeviceState device, WindowState& state, FormModel& form,
-                       const SkinTable& skin, LanguageTable& language,
-                       const LabelMetrics& metrics, const SkinSource& source) {
+                       const SkinTable& skin, LanguageTable& language, const LabelMetrics& metrics,
+                       const SkinSource& source) {
     ApplyLanguageEntry(language.MutableEntry(DeviceLabelKey(device)), language.Global,
                        form.Get("DeviceActiveLabel"), LabelState::Released, metrics);
     state.Device = device;

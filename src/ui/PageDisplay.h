@@ -22,7 +22,7 @@ void ShowPage(std::int32_t page, FormModel& form, const SkinTable& skin,
 // pictures and the colours of their labels; records the state. The caller shows the page
 // again afterwards, except at start-up.
 Status ShowDeviceState(DeviceState device, WindowState& state, FormModel& form,
-                       const SkinTable& skin, LanguageTable& language,
-                       const LabelMetrics& metrics, const SkinSource& source);
+                       const SkinTable& skin, LanguageTable& language, const LabelMetrics& metrics,
+                       const SkinSource& source);
 
 }  // namespace vocatra

@@ -13,7 +13,7 @@ namespace vocatra {
 // control and a skin chosen again are not decoded anew. A file that changed on disk since it
 // was decoded is decoded again.
 class PictureCache : public PictureLoader {
-public:
+  public:
     explicit PictureCache(PictureLoader& loader) : loader_(loader) {}
 
     Result<PicturePtr> Load(const std::filesystem::path& file) override;
@@ -22,7 +22,7 @@ public:
     void Prefetch(const std::vector<std::filesystem::path>& files) override;
     void Clear() { pictures_.clear(); }
 
-private:
+  private:
     struct Stamp {
         std::uintmax_t Size = 0;
         std::filesystem::file_time_type Modified;

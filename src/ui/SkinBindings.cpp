@@ -24,8 +24,8 @@ std::vector<SkinBinding> Build() {
     using S = const WindowState&;
     std::vector<SkinBinding> b;
     const auto single = [&b](std::string_view control, bool pageDisplay = true) {
-        b.push_back({control, {std::u16string(control.begin(), control.end())}, nullptr,
-                     pageDisplay});
+        b.push_back(
+            {control, {std::u16string(control.begin(), control.end())}, nullptr, pageDisplay});
     };
     single("MainFormImage");
     b.push_back({"CloseImage", UpDown(u"Close")});
@@ -37,47 +37,54 @@ std::vector<SkinBinding> Build() {
     single("LogoImage");
     b.push_back({"LEDImage", UpDown(u"Led"), [](S s) { return Flag(s.Settings.LedOn != 0); }});
     // The device pictures show their Up entries while the device is active.
-    b.push_back({"DeviceInImage", UpDownImage(u"DeviceActive"),
-                 [](S s) { return Flag(!s.DeviceActive); }});
+    b.push_back(
+        {"DeviceInImage", UpDownImage(u"DeviceActive"), [](S s) { return Flag(!s.DeviceActive); }});
     b.push_back({"DeviceOutImage", UpDownImage(u"DeviceUnActive"),
                  [](S s) { return Flag(!s.DeviceActive); }});
 
     single("Back_EQImage");
-    b.push_back({"EQEQENImage", UpDown(u"EQEQEN"),
-                 [](S s) { return Flag(s.Settings.EqEnabled != 0); }});
-    b.push_back({"EQ3DENImage", UpDown(u"EQ3DEN"),
-                 [](S s) { return Flag(s.Settings.Enabled3D != 0); }});
+    b.push_back(
+        {"EQEQENImage", UpDown(u"EQEQEN"), [](S s) { return Flag(s.Settings.EqEnabled != 0); }});
+    b.push_back(
+        {"EQ3DENImage", UpDown(u"EQ3DEN"), [](S s) { return Flag(s.Settings.Enabled3D != 0); }});
     b.push_back({"EQResetImage", UpDown(u"EQReset")});
-    b.push_back({"EQS1Image", UpDown(u"EQS1"), [](S s) { return Flag(s.Settings.CurrentPreset == 1); }});
-    b.push_back({"EQS2Image", UpDown(u"EQS2"), [](S s) { return Flag(s.Settings.CurrentPreset == 2); }});
-    b.push_back({"EQS3Image", UpDown(u"EQS3"), [](S s) { return Flag(s.Settings.CurrentPreset == 3); }});
-    b.push_back({"EQS4Image", UpDown(u"EQS4"), [](S s) { return Flag(s.Settings.CurrentPreset == 4); }});
-    for (std::string_view name : {"EQButtonLineImage1", "EQButtonLineImage2", "EQButtonLineImage3",
-                                  "EQButtonLineImage4", "EQButtonLineImage5", "EQGraduationImage",
-                                  "EQ60HzBarImage", "EQ300HzBarImage", "EQ1200HzBarImage",
-                                  "EQ3600HzBarImage", "EQ12000HzBarImage", "EQ60HzSliderImage",
-                                  "EQ300HzSliderImage", "EQ1200HzSliderImage",
-                                  "EQ3600HzSliderImage", "EQ12000HzSliderImage",
-                                  "EQ60HzBarDownImage", "EQ300HzBarDownImage",
-                                  "EQ1200HzBarDownImage", "EQ3600HzBarDownImage",
-                                  "EQ12000HzBarDownImage"}) {
+    b.push_back(
+        {"EQS1Image", UpDown(u"EQS1"), [](S s) { return Flag(s.Settings.CurrentPreset == 1); }});
+    b.push_back(
+        {"EQS2Image", UpDown(u"EQS2"), [](S s) { return Flag(s.Settings.CurrentPreset == 2); }});
+    b.push_back(
+        {"EQS3Image", UpDown(u"EQS3"), [](S s) { return Flag(s.Settings.CurrentPreset == 3); }});
+    b.push_back(
+        {"EQS4Image", UpDown(u"EQS4"), [](S s) { return Flag(s.Settings.CurrentPreset == 4); }});
+    for (std::string_view name :
+         {"EQButtonLineImage1",   "EQButtonLineImage2",   "EQButtonLineImage3",
+          "EQButtonLineImage4",   "EQButtonLineImage5",   "EQGraduationImage",
+          "EQ60HzBarImage",       "EQ300HzBarImage",      "EQ1200HzBarImage",
+          "EQ3600HzBarImage",     "EQ12000HzBarImage",    "EQ60HzSliderImage",
+          "EQ300HzSliderImage",   "EQ1200HzSliderImage",  "EQ3600HzSliderImage",
+          "EQ12000HzSliderImage", "EQ60HzBarDownImage",   "EQ300HzBarDownImage",
+          "EQ1200HzBarDownImage", "EQ3600HzBarDownImage", "EQ12000HzBarDownImage"}) {
         single(name);
     }
 
     single("Back_3DImage", false);
     b.push_back({"D33DENImage", UpDown(u"D33DEN"),
                  [](S s) { return Flag(s.Settings.Enabled3D != 0); }, false});
-    b.push_back({"D3FBMImage", UpDown(u"D3FBM"), [](S s) { return Flag(s.Settings.Fbm != 0); },
-                 false});
+    b.push_back(
+        {"D3FBMImage", UpDown(u"D3FBM"), [](S s) { return Flag(s.Settings.Fbm != 0); }, false});
     b.push_back({"D3ResetImage", UpDown(u"D3Reset"), nullptr, false});
     for (std::string_view name : {"D3LChannelImage", "D3RChannelImage", "D3ConnectionImage"}) {
         single(name, false);
     }
     // The link modes are not set by the window; their first picture is the unlinked one.
-    b.push_back({"D3AlphaImage", {u"D3AlphaIndepImage", u"D3AlphaDepImage", u"D3AlphaInvImage"},
-                 nullptr, false});
-    b.push_back({"D3BetaImage", {u"D3BetaIndepImage", u"D3BetaDepImage", u"D3BetaInvImage"},
-                 nullptr, false});
+    b.push_back({"D3AlphaImage",
+                 {u"D3AlphaIndepImage", u"D3AlphaDepImage", u"D3AlphaInvImage"},
+                 nullptr,
+                 false});
+    b.push_back({"D3BetaImage",
+                 {u"D3BetaIndepImage", u"D3BetaDepImage", u"D3BetaInvImage"},
+                 nullptr,
+                 false});
     for (std::string_view name :
          {"D3ButtonLineImage1", "D3ButtonLineImage2", "D3LAlphaGraduationImage",
           "D3LBetaGraduationImage", "D3RAlphaGraduationImage", "D3RBetaGraduationImage",
@@ -108,14 +115,13 @@ std::vector<SkinBinding> Build() {
                  [](S s) { return OneBased(s.Settings.CurrentEffect, 5); }});
 
     single("Back_MicImage");
-    b.push_back({"MicBoostImage", UpDown(u"MicBoost"),
-                 [](S s) { return Flag(s.Settings.MicBoost != 0); }});
-    b.push_back({"MicMuteImage", UpDown(u"MicMute"),
-                 [](S s) { return Flag(s.Settings.MicMute != 0); }});
-    for (std::string_view name :
-         {"MicButtonLineImage", "MicPicImage", "MicProgressImage", "MicGainImage",
-          "MicGraduationImage", "MicBarImage", "MicSliderImage", "MicValueImage",
-          "MicBarDownImage"}) {
+    b.push_back(
+        {"MicBoostImage", UpDown(u"MicBoost"), [](S s) { return Flag(s.Settings.MicBoost != 0); }});
+    b.push_back(
+        {"MicMuteImage", UpDown(u"MicMute"), [](S s) { return Flag(s.Settings.MicMute != 0); }});
+    for (std::string_view name : {"MicButtonLineImage", "MicPicImage", "MicProgressImage",
+                                  "MicGainImage", "MicGraduationImage", "MicBarImage",
+                                  "MicSliderImage", "MicValueImage", "MicBarDownImage"}) {
         single(name);
     }
 
@@ -137,12 +143,13 @@ std::vector<SkinBinding> Build() {
         single(name);
     }
 
-    const auto tab = [&b](std::string_view control, std::u16string_view page,
-                          int (*choose)(S)) {
+    const auto tab = [&b](std::string_view control, std::u16string_view page, int (*choose)(S)) {
         b.push_back({control,
                      {u"Page" + std::u16string(page) + u"UpImage",
                       u"Page" + std::u16string(page) + u"DownImage"},
-                     choose, true, true});
+                     choose,
+                     true,
+                     true});
     };
     tab("PageEQImage", u"EQ", [](S s) { return Flag(s.Settings.CurrentPage == 1); });
     tab("PageEffectImage", u"Effect", [](S s) { return Flag(s.Settings.CurrentPage == 2); });
@@ -151,7 +158,8 @@ std::vector<SkinBinding> Build() {
         [](S s) { return Flag(s.Settings.CurrentPage == 4); });
     b.push_back({"MainLeftImage",
                  {u"MainLeftImage1", u"MainLeftImage2", u"MainLeftImage3", u"MainLeftImage4"},
-                 [](S s) { return OneBased(s.Settings.CurrentPage, 4); }, false});
+                 [](S s) { return OneBased(s.Settings.CurrentPage, 4); },
+                 false});
     tab("PageLEDImage", u"LED", nullptr);
     return b;
 }

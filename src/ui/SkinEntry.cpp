@@ -12,16 +12,15 @@ constexpr std::size_t kFileNameRoom = 63;
 
 }  // namespace
 
-SkinImageEntry ParseSkinEntry(std::u16string_view value, std::int32_t defaultPage,
-                              bool oldLayout) {
+SkinImageEntry ParseSkinEntry(std::u16string_view value, std::int32_t defaultPage, bool oldLayout) {
     const std::vector<std::u16string> items = SplitCommaList(value, kSkinItems);
     const auto item = [&items](std::size_t index) -> std::u16string_view {
         return index < items.size() ? std::u16string_view(items[index]) : std::u16string_view();
     };
     const auto number = [&item](std::size_t index, auto& field, bool& given) {
         if (!item(index).empty()) {
-            field = static_cast<std::remove_reference_t<decltype(field)>>(
-                LenientToInt(item(index)));
+            field =
+                static_cast<std::remove_reference_t<decltype(field)>>(LenientToInt(item(index)));
             given = true;
         }
     };
@@ -37,15 +36,21 @@ SkinImageEntry ParseSkinEntry(std::u16string_view value, std::int32_t defaultPag
     if (!pageGiven) {
         entry.Page = defaultPage;
     }
-    if (oldLayout && defaultPage != kEveryPage) {
-        if (entry.HasLeft) {
-            entry.Left += kOldLayoutLeft;
-        }
-        if (entry.HasTop) {
-            entry.Top += kOldLayoutTop;
-        }
-    }
+    ShiftOldLayout(oldLayout, defaultPage, entry.HasLeft, entry.Left, entry.HasTop, entry.Top);
     return entry;
+}
+
+void ShiftOldLayout(bool oldLayout, std::int32_t defaultPage, bool hasLeft, std::int32_t& left,
+                    bool hasTop, std::int32_t& top) {
+    if (!oldLayout || defaultPage == kEveryPage) {
+        return;
+    }
+    if (hasLeft) {
+        left += kOldLayoutLeft;
+    }
+    if (hasTop) {
+        top += kOldLayoutTop;
+    }
 }
 
 bool NamesNoPicture(std::u16string_view text) {

@@ -38,8 +38,12 @@ struct SkinImageEntry {
 // Reads "file,left,top,width,height,page": empty items leave a value not given, numbers are
 // read leniently, a missing page is the key's default page. Old-layout packs have the
 // coordinates of page keys (default page not 0) counted from the page area.
-SkinImageEntry ParseSkinEntry(std::u16string_view value, std::int32_t defaultPage,
-                              bool oldLayout);
+SkinImageEntry ParseSkinEntry(std::u16string_view value, std::int32_t defaultPage, bool oldLayout);
+
+// Counts the given coordinates of an old-layout entry from the page area when its key belongs
+// to a page.
+void ShiftOldLayout(bool oldLayout, std::int32_t defaultPage, bool hasLeft, std::int32_t& left,
+                    bool hasTop, std::int32_t& top);
 
 // A file name that names no picture: empty, or the text a broken pack writer leaves behind.
 bool NamesNoPicture(std::u16string_view text);

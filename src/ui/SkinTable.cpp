@@ -100,13 +100,14 @@ std::vector<SkinKey> BuildKeyTable() {
     AddPair(k, k3d, k3dPage, u"D3FBM");
     AddPair(k, k3d, k3dPage, u"D3Reset");
     Add(k, k3d, k3dPage,
-        {u"D3LChannelImage", u"D3RChannelImage", u"D3ConnectionImage", u"D3AlphaIndepImage",
-         u"D3AlphaDepImage", u"D3AlphaInvImage", u"D3BetaIndepImage", u"D3BetaDepImage",
-         u"D3BetaInvImage", u"D3ButtonLineImage1", u"D3ButtonLineImage2",
-         u"D3LAlphaGraduationImage", u"D3LBetaGraduationImage", u"D3RAlphaGraduationImage",
-         u"D3RBetaGraduationImage", u"D3LAlphaBarImage", u"D3LBetaBarImage", u"D3RAlphaBarImage",
-         u"D3RBetaBarImage", u"D3LAlphaSliderImage", u"D3LBetaSliderImage",
-         u"D3RAlphaSliderImage", u"D3RBetaSliderImage"});
+        {u"D3LChannelImage",        u"D3RChannelImage",         u"D3ConnectionImage",
+         u"D3AlphaIndepImage",      u"D3AlphaDepImage",         u"D3AlphaInvImage",
+         u"D3BetaIndepImage",       u"D3BetaDepImage",          u"D3BetaInvImage",
+         u"D3ButtonLineImage1",     u"D3ButtonLineImage2",      u"D3LAlphaGraduationImage",
+         u"D3LBetaGraduationImage", u"D3RAlphaGraduationImage", u"D3RBetaGraduationImage",
+         u"D3LAlphaBarImage",       u"D3LBetaBarImage",         u"D3RAlphaBarImage",
+         u"D3RBetaBarImage",        u"D3LAlphaSliderImage",     u"D3LBetaSliderImage",
+         u"D3RAlphaSliderImage",    u"D3RBetaSliderImage"});
 
     constexpr std::u16string_view kEffect = u"Effect";
     Add(k, kEffect, kEffectPage, {u"Back_EffectImage"});

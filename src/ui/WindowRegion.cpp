@@ -56,9 +56,8 @@ Result<WindowRegion> ParseRegionData(std::string_view bytes, std::u16string_view
     region.Rects.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = kHeaderBytes + i * kRectBytes;
-        region.Rects.push_back(
-            {ReadI32(bytes, at), ReadI32(bytes, at + 4), ReadI32(bytes, at + 8),
-             ReadI32(bytes, at + 12)});
+        region.Rects.push_back({ReadI32(bytes, at), ReadI32(bytes, at + 4), ReadI32(bytes, at + 8),
+                                ReadI32(bytes, at + 12)});
     }
     return region;
 }

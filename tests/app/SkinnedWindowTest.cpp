@@ -19,7 +19,7 @@ constexpr std::string_view kLayout =
 
 // A program folder with two good skins, one broken skin and two language packs.
 class SkinnedWindowTest : public ::testing::Test {
-protected:
+  protected:
     SkinnedWindowTest() {
         Write("AudioConfig.cfg",
               "[Skin]\nSkinFolderName=Skin\nRegionCut=0\n[Language]\nLanguageFolderName=Language\n"

@@ -25,7 +25,7 @@ bool IsDark(QColor c) {
 // The shipped packs, drawn by the build beside the executable, on a screen without a set of
 // its own; no choice stored, so the default skin and language of the set show.
 class ShippedWindow : public ::testing::Test {
-protected:
+  protected:
     ShippedWindow() {
         LoadAppConfig(config, Utf8ToUtf16(VOCATRA_TEST_PROGRAM_DIR "vocatra"), kConfigFileName);
         const Status status = skinned.StartUp({800, 600, 96}, DeviceState::Absent);
@@ -47,9 +47,9 @@ protected:
 
 struct PageCase {
     int Page;
-    QPoint Mark;                 // a place that only this page paints this way
+    QPoint Mark;  // a place that only this page paints this way
     bool (*Looks)(QColor);
-    std::string_view Control;    // a control shown only on this page
+    std::string_view Control;  // a control shown only on this page
 };
 
 const PageCase kPages[] = {

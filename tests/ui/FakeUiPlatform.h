@@ -12,12 +12,12 @@
 namespace vocatra::test {
 
 class FakePicture : public Picture {
-public:
+  public:
     FakePicture(int width, int height) : width_(width), height_(height) {}
     int Width() const override { return width_; }
     int Height() const override { return height_; }
 
-private:
+  private:
     int width_;
     int height_;
 };
@@ -25,7 +25,7 @@ private:
 // Decodes any file name that ends in ".png" or ".bmp" to a picture of the size its name says
 // ("name_30x20.png"), or 10 x 10; any other file is an error naming it. Records each load.
 class FakePictureLoader : public PictureLoader {
-public:
+  public:
     Result<PicturePtr> Load(const std::filesystem::path& file) override {
         Loaded.push_back(file.filename().string());
         const std::string name = file.filename().string();
@@ -49,8 +49,8 @@ public:
 
 // Every character is 7 pixels wide; a line is the font's height plus 2.
 class FakeTextMeasurer : public TextMeasurer {
-public:
-    TextSize Measure(const std::u16string& text, const FontSpec& font,
+  public:
+    TextSize Measure(const std::u16string& text, const LabelFont& font,
                      std::int32_t /*wrapWidth*/) const override {
         return TextSize{static_cast<std::int32_t>(text.size()) * 7, font.PixelHeight + 2};
     }

@@ -89,9 +89,10 @@ TEST(MainForm, HitTestFindsTheTopmostVisibleControlDisabledOnesIncluded) {
 
     EXPECT_EQ(form.ControlAt(155, 155), slider);
     EXPECT_EQ(form.ControlAt(120, 120)->Name, "Back_EQImage");
-    EXPECT_EQ(form.ControlAt(170, 170)->Name, "Back_EQImage");  // right and bottom edges are outside
-    EXPECT_EQ(form.ControlAt(405, 405), label);                // disabled, still found
-    EXPECT_NE(form.ControlAt(505, 505), box);                  // child windows are not painted controls
+    EXPECT_EQ(form.ControlAt(170, 170)->Name,
+              "Back_EQImage");                   // right and bottom edges are outside
+    EXPECT_EQ(form.ControlAt(405, 405), label);  // disabled, still found
+    EXPECT_NE(form.ControlAt(505, 505), box);    // child windows are not painted controls
     slider->Visible = false;
     EXPECT_EQ(form.ControlAt(155, 155)->Name, "Back_EQImage");
     EXPECT_EQ(form.ControlAt(900, 900), nullptr);

@@ -61,14 +61,14 @@ TEST(LanguageTable, LoadsTheGlobalFontAndStopsAtABadInteger) {
 }
 
 class ApplyLanguageEntryTest : public ::testing::Test {
-protected:
+  protected:
     FakeTextMeasurer measurer;
     LabelMetrics metrics{measurer, 1.0, 72};  // one pixel per point
     Control label = [] {
         Control c;
         c.Kind = ControlKind::Label;
         c.FontColour = 42;
-        c.Font = FontSpec{u"Design", 13, true};
+        c.Font = LabelFont{u"Design", 13, true};
         return c;
     }();
 };

@@ -8,7 +8,7 @@ namespace vocatra {
 namespace {
 
 class PageDisplayTest : public ::testing::Test {
-protected:
+  protected:
     void Skin(std::u16string_view key, std::u16string_view value, std::int32_t defaultPage) {
         skin.Entries[std::u16string(key)] = ParseSkinEntry(value, defaultPage, false);
     }
@@ -45,11 +45,11 @@ TEST_F(PageDisplayTest, ShowsEachControlOnThePageOfItsEntry) {
         std::string_view Control;
         bool OnEq;
         bool OnMic;
-    } cases[] = {{"Back_EQImage", true, false},  {"EQGraduationImage", true, true},
+    } cases[] = {{"Back_EQImage", true, false},      {"EQGraduationImage", true, true},
                  {"EQ60HzSliderImage", false, true}, {"EQ60HzBarDownImage", true, true},
-                 {"Back_MicImage", false, true}, {"CloseImage", true, true},
-                 {"LogoImage", false, false},    {"EQResetLabel", true, false},
-                 {"Menu1Label", true, false},    {"MicGainLabel", false, false}};
+                 {"Back_MicImage", false, true},     {"CloseImage", true, true},
+                 {"LogoImage", false, false},        {"EQResetLabel", true, false},
+                 {"Menu1Label", true, false},        {"MicGainLabel", false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(Shown(kEqPage, c.Control), c.OnEq) << c.Control;
         EXPECT_EQ(Shown(kMicPage, c.Control), c.OnMic) << c.Control;

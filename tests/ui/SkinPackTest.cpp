@@ -50,7 +50,8 @@ TEST(SkinEntry, ReadsItemsQuotesEmptyItemsPagesAndOldLayoutOffsets) {
 }
 
 constexpr std::string_view kLayoutKeys =
-    "[EQ]\nEQ60HzBarDownImage=g.png\nEQSlider=100,200\n[Mic]\nMicSlider=50,150\nMicProgressLength=300\n"
+    "[EQ]\nEQ60HzBarDownImage=g.png\nEQSlider=100,200\n[Mic]\nMicSlider=50,150\nMicProgressLength="
+    "300\n"
     "[Virtual7ch1]\nVirtualCenter=200,180,120\n";
 
 TEST(SkinTable, LoadsEntriesAndLayoutNumbers) {
@@ -117,7 +118,7 @@ TEST(SkinTable, ALayoutKeyThatIsNotAnIntegerStopsTheLoadAtThatKey) {
 }
 
 class ApplySkinEntryTest : public ::testing::Test {
-protected:
+  protected:
     FakePictureLoader loader;
     SkinSource source{u"/skins/Dark/", loader};
     Control control = [] {
@@ -142,8 +143,8 @@ TEST_F(ApplySkinEntryTest, AFileAloneShowsThePictureAtItsNaturalSize) {
 
 TEST_F(ApplySkinEntryTest, AGivenSizeTurnsAutoSizeOff) {
     ASSERT_TRUE(ApplySkinEntry(ParseSkinEntry(u"bg_819x513.png", 0, false), control, source));
-    ASSERT_TRUE(ApplySkinEntry(ParseSkinEntry(u"s1_50x20.png,0,27,93,28", 1, false), control,
-                               source));
+    ASSERT_TRUE(
+        ApplySkinEntry(ParseSkinEntry(u"s1_50x20.png,0,27,93,28", 1, false), control, source));
     EXPECT_FALSE(control.AutoSize);
     EXPECT_EQ(control.Left, 0);
     EXPECT_EQ(control.Top, 27);
@@ -166,7 +167,8 @@ TEST_F(ApplySkinEntryTest, AnEntryWithoutAFileMovesAndHidesTheControlKeepingItsP
 }
 
 TEST_F(ApplySkinEntryTest, APictureThatCannotBeLoadedIsAnErrorNamingItAndChangesNothing) {
-    const Status status = ApplySkinEntry(ParseSkinEntry(u"logo.gif,5,5", 0, false), control, source);
+    const Status status =
+        ApplySkinEntry(ParseSkinEntry(u"logo.gif,5,5", 0, false), control, source);
     ASSERT_FALSE(status);
     EXPECT_NE(status.error().message.find(u"/skins/Dark/logo.gif"), std::u16string::npos);
     EXPECT_EQ(control.Left, 1);
@@ -212,10 +214,14 @@ TEST(ResolutionFolder, PicksTheSetForTheScreenAreaWithStrictThresholds) {
         int Width;
         int Height;
         std::u16string_view Folder;
-    } cases[] = {{1920, 1200, u"1920x1080/"}, {1920, 1080, u"1366x768/"},
-                 {1366, 769, u"1366x768/"},  {1366, 768, u"960x540/"},
-                 {1024, 768, u"960x540/"},   {960, 540, u""},
-                 {800, 600, u""},            {3840, 2160, u"1920x1080/"}};
+    } cases[] = {{1920, 1200, u"1920x1080/"},
+                 {1920, 1080, u"1366x768/"},
+                 {1366, 769, u"1366x768/"},
+                 {1366, 768, u"960x540/"},
+                 {1024, 768, u"960x540/"},
+                 {960, 540, u""},
+                 {800, 600, u""},
+                 {3840, 2160, u"1920x1080/"}};
     for (const auto& c : cases) {
         EXPECT_EQ(ResolutionFolderFor(c.Width, c.Height), c.Folder) << c.Width << "x" << c.Height;
     }

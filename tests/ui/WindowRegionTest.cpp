@@ -41,11 +41,11 @@ TEST(WindowRegion, ReadsTheBoundsAndRectanglesOfARegionBlock) {
 TEST(WindowRegion, RefusesBlocksThatDoNotFitTheirFile) {
     const std::string good = Region(32, 1, 2, {{2, 0, 698, 1}, {0, 1, 700, 500}});
     const std::string cases[] = {
-        good.substr(0, 31),                     // header cut short
-        good.substr(0, good.size() - 1),        // last rectangle cut short
+        good.substr(0, 31),                          // header cut short
+        good.substr(0, good.size() - 1),             // last rectangle cut short
         Region(32, 1, 0xFFFFFFFFu, {{0, 0, 1, 1}}),  // a count far beyond the file
-        Region(40, 1, 1, {{0, 0, 1, 1}}),       // not a region header
-        Region(32, 2, 1, {{0, 0, 1, 1}}),       // not rectangles
+        Region(40, 1, 1, {{0, 0, 1, 1}}),            // not a region header
+        Region(32, 2, 1, {{0, 0, 1, 1}}),            // not rectangles
     };
     for (const std::string& bytes : cases) {
         const Result<WindowRegion> region = ParseRegionData(bytes, u"Skin/Dark/MainForm_Frame.rgn");

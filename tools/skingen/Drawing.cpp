@@ -128,9 +128,9 @@ QPainterPath Wave(const QRectF& r, double phase, double amplitude, int cycles) {
         const double t = double(i) / steps;
         const double x = r.left() + t * r.width();
         const double envelope = std::sin(t * M_PI);
-        const double y = r.center().y() -
-                         amplitude * envelope * std::sin(phase + t * cycles * 2 * M_PI) *
-                             (0.6 + 0.4 * std::cos(t * 5.0));
+        const double y = r.center().y() - amplitude * envelope *
+                                              std::sin(phase + t * cycles * 2 * M_PI) *
+                                              (0.6 + 0.4 * std::cos(t * 5.0));
         if (i == 0) {
             path.moveTo(x, y);
         } else {
@@ -159,13 +159,17 @@ QColor Alpha(QColor colour, int alpha) {
 
 }  // namespace
 
-void Hero(QPainter& p, const QRectF& r, const Palette& c, int page) {
+void Card(QPainter& p, const QRectF& r, const Palette& c, double radius) {
     QLinearGradient card(r.topLeft(), r.bottomRight());
     card.setColorAt(0, c.HeroTop);
     card.setColorAt(1, c.HeroBottom);
     p.setPen(QPen(c.PanelEdge, 1));
     p.setBrush(card);
-    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+void Hero(QPainter& p, const QRectF& r, const Palette& c, int page) {
+    Card(p, r, c, 12);
     Grid(p, r, c.HeroInk);
     const QPointF centre = r.center();
     switch (page) {
@@ -174,8 +178,8 @@ void Hero(QPainter& p, const QRectF& r, const Palette& c, int page) {
             const QRectF band = r.adjusted(24, 40, -24, -40);
             curve.moveTo(band.left(), band.center().y() + 10);
             curve.cubicTo(band.left() + band.width() * 0.2, band.top(),
-                          band.left() + band.width() * 0.35, band.top() + 10,
-                          band.center().x(), band.center().y());
+                          band.left() + band.width() * 0.35, band.top() + 10, band.center().x(),
+                          band.center().y());
             curve.cubicTo(band.left() + band.width() * 0.65, band.bottom() - 10,
                           band.left() + band.width() * 0.8, band.bottom(), band.right(),
                           band.center().y() - 20);
@@ -203,12 +207,12 @@ void Hero(QPainter& p, const QRectF& r, const Palette& c, int page) {
                 p.setPen(QPen(Alpha(c.HeroInk, 40 + 36 * (5 - i)), 2.5));
                 p.setBrush(Qt::NoBrush);
                 const double radius = 22.0 * i;
-                p.drawArc(QRectF(centre.x() - 90 - radius, centre.y() - radius, 2 * radius,
-                                 2 * radius),
-                          -60 * 16, 120 * 16);
-                p.drawArc(QRectF(centre.x() + 90 - radius, centre.y() - radius, 2 * radius,
-                                 2 * radius),
-                          120 * 16, 120 * 16);
+                p.drawArc(
+                    QRectF(centre.x() - 90 - radius, centre.y() - radius, 2 * radius, 2 * radius),
+                    -60 * 16, 120 * 16);
+                p.drawArc(
+                    QRectF(centre.x() + 90 - radius, centre.y() - radius, 2 * radius, 2 * radius),
+                    120 * 16, 120 * 16);
             }
             QRadialGradient dot(centre, 26);
             dot.setColorAt(0, c.HeroInk);
@@ -253,12 +257,7 @@ void Hero(QPainter& p, const QRectF& r, const Palette& c, int page) {
 }
 
 void RoomPicture(QPainter& p, const QRectF& r, const Palette& c, int room) {
-    QLinearGradient card(r.topLeft(), r.bottomLeft());
-    card.setColorAt(0, c.HeroTop);
-    card.setColorAt(1, c.HeroBottom);
-    p.setPen(QPen(c.PanelEdge, 1));
-    p.setBrush(card);
-    p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    Card(p, r, c, 10);
     const QColor ink = c.HeroInk;
     const QPointF centre = r.center();
     const double floor = r.bottom() - 60;
@@ -278,8 +277,8 @@ void RoomPicture(QPainter& p, const QRectF& r, const Palette& c, int room) {
             for (int row = 0; row < 3; ++row) {
                 for (int seat = 0; seat < 6; ++seat) {
                     const double w = (r.width() - 60) / 6.0;
-                    const QRectF chair(r.left() + 30 + seat * w + 4, floor - 70 + row * 24,
-                                       w - 8, 16);
+                    const QRectF chair(r.left() + 30 + seat * w + 4, floor - 70 + row * 24, w - 8,
+                                       16);
                     p.setBrush(Alpha(ink, 90 + row * 40));
                     p.setPen(Qt::NoPen);
                     p.drawRoundedRect(chair, 4, 4);
@@ -366,13 +365,14 @@ void Microphone(QPainter& p, const QRectF& r, const QColor& ink, const QColor& g
     }
     QPainterPath cradle;
     cradle.moveTo(r.left() + w * 0.18, capsule.center().y());
-    cradle.cubicTo(r.left() + w * 0.18, capsule.bottom() + r.height() * 0.18,
-                   r.right() - w * 0.18, capsule.bottom() + r.height() * 0.18,
-                   r.right() - w * 0.18, capsule.center().y());
+    cradle.cubicTo(r.left() + w * 0.18, capsule.bottom() + r.height() * 0.18, r.right() - w * 0.18,
+                   capsule.bottom() + r.height() * 0.18, r.right() - w * 0.18,
+                   capsule.center().y());
     Glyph(p, cradle, ink, 3);
     const double stemTop = capsule.bottom() + r.height() * 0.135;
     p.drawLine(QPointF(r.center().x(), stemTop), QPointF(r.center().x(), r.bottom() - 6));
-    p.drawLine(QPointF(r.left() + w * 0.28, r.bottom() - 4), QPointF(r.right() - w * 0.28, r.bottom() - 4));
+    p.drawLine(QPointF(r.left() + w * 0.28, r.bottom() - 4),
+               QPointF(r.right() - w * 0.28, r.bottom() - 4));
 }
 
 void SpeakerField(QPainter& p, const QRectF& r, const Palette& c) {
@@ -513,8 +513,8 @@ void Headset(QPainter& p, const QRectF& r, const QColor& ink) {
     p.setBrush(ink);
     p.drawRoundedRect(QRectF(r.left() + w * 0.1, r.top() + w * 0.5, w * 0.2, w * 0.34), w * 0.06,
                       w * 0.06);
-    p.drawRoundedRect(QRectF(r.right() - w * 0.3, r.top() + w * 0.5, w * 0.2, w * 0.34),
-                      w * 0.06, w * 0.06);
+    p.drawRoundedRect(QRectF(r.right() - w * 0.3, r.top() + w * 0.5, w * 0.2, w * 0.34), w * 0.06,
+                      w * 0.06);
     QPainterPath boom;
     boom.moveTo(r.left() + w * 0.2, r.top() + w * 0.8);
     boom.quadTo(r.left() + w * 0.24, r.bottom() - w * 0.06, r.left() + w * 0.5,

@@ -17,6 +17,8 @@ QImage Render(double width, double height, double scale, const Draw& draw);
 enum class Look { Released, Pressed, On };
 
 void Button(QPainter& p, const QRectF& r, const Palette& c, Look look, double radius = 6);
+// A picture card: a gradient from the top-left corner, rounded, with a thin edge.
+void Card(QPainter& p, const QRectF& r, const Palette& c, double radius);
 void Plate(QPainter& p, const QRectF& r, const Palette& c, double radius = 6);
 void Glyph(QPainter& p, const QPainterPath& path, const QColor& colour, double width);
 

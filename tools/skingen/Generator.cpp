@@ -49,19 +49,20 @@ Draw OnBody(const Palette& c, const QRectF& box, const Draw& draw) {
     };
 }
 
-void ButtonPair(SkinWriter& w, const QString& section, const QString& upKey,
-                const QString& downKey, const QString& stem, const QRectF& box, Look down,
-                int page = -1) {
+void ButtonPair(SkinWriter& w, const QString& section, const QString& upKey, const QString& downKey,
+                const QString& stem, const QRectF& box, Look down, int page = -1) {
     const Palette& c = w.Colours();
-    w.Picture(section, upKey, stem + QStringLiteral("_up.png"), box,
-              [&](QPainter& p, const QRectF& r) { Button(p, r, c, Look::Released); }, page);
-    w.Picture(section, downKey, stem + (down == Look::On ? QStringLiteral("_on.png")
-                                                         : QStringLiteral("_down.png")),
-              box, [&, down](QPainter& p, const QRectF& r) { Button(p, r, c, down); }, page);
+    w.Picture(
+        section, upKey, stem + QStringLiteral("_up.png"), box,
+        [&](QPainter& p, const QRectF& r) { Button(p, r, c, Look::Released); }, page);
+    w.Picture(
+        section, downKey,
+        stem + (down == Look::On ? QStringLiteral("_on.png") : QStringLiteral("_down.png")), box,
+        [&, down](QPainter& p, const QRectF& r) { Button(p, r, c, down); }, page);
 }
 
-void Scale(QPainter& p, const QRectF& r, const QColor& ink, const QStringList& marks,
-           double top, double travel) {
+void Scale(QPainter& p, const QRectF& r, const QColor& ink, const QStringList& marks, double top,
+           double travel) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(9);
     p.setFont(font);
@@ -77,8 +78,8 @@ void Scale(QPainter& p, const QRectF& r, const QColor& ink, const QStringList& m
     }
 }
 
-void IconPair(SkinWriter& w, const QString& section, const QString& upKey,
-              const QString& downKey, const QString& stem, const QRectF& box,
+void IconPair(SkinWriter& w, const QString& section, const QString& upKey, const QString& downKey,
+              const QString& stem, const QRectF& box,
               const std::function<void(QPainter&, const QRectF&, bool)>& glyph) {
     w.Picture(section, upKey, stem + QStringLiteral("_up.png"), box,
               [glyph](QPainter& p, const QRectF& r) { glyph(p, r, false); });
@@ -138,17 +139,18 @@ void MainSection(SkinWriter& w) {
         font.setBold(true);
         p.setFont(font);
         p.setPen(on ? QColor(255, 255, 255) : QColor(0x9a, 0xa6, 0xb3));
-        const QRectF text = on ? QRectF(pill.left() + 4, pill.top(), pill.width() - d - 8, pill.height())
-                               : QRectF(knob.right() + 1, pill.top(), pill.width() - d - 8, pill.height());
+        const QRectF text =
+            on ? QRectF(pill.left() + 4, pill.top(), pill.width() - d - 8, pill.height())
+               : QRectF(knob.right() + 1, pill.top(), pill.width() - d - 8, pill.height());
         p.drawText(text, Qt::AlignCenter, QStringLiteral("LED"));
     };
     IconPair(w, main, QStringLiteral("LedImageUp"), QStringLiteral("LedImageDown"),
              QStringLiteral("led"), l::kLed, ledSwitch);
     for (int page = 1; page <= 4; ++page) {
-        w.Picture(main, QStringLiteral("MainLeftImage%1").arg(page),
-                  QStringLiteral("hero%1.png").arg(page), l::kHero,
-                  OnBody(c, l::kHero,
-                         [&, page](QPainter& p, const QRectF& r) { Hero(p, r, c, page); }));
+        w.Picture(
+            main, QStringLiteral("MainLeftImage%1").arg(page),
+            QStringLiteral("hero%1.png").arg(page), l::kHero,
+            OnBody(c, l::kHero, [&, page](QPainter& p, const QRectF& r) { Hero(p, r, c, page); }));
     }
     const auto lamp = [&c](bool lit, QColor colour) {
         return [&c, lit, colour](QPainter& p, const QRectF& r) {
@@ -208,8 +210,8 @@ void EqSection(SkinWriter& w) {
     }
     w.Picture(eq, QStringLiteral("EQGraduationImage"), QStringLiteral("scale_eq.png"), l::kEqScale,
               [&](QPainter& p, const QRectF& r) {
-                  Scale(p, r, c.Ink, {QStringLiteral("+12"), QStringLiteral("0"),
-                                      QStringLiteral("-12")},
+                  Scale(p, r, c.Ink,
+                        {QStringLiteral("+12"), QStringLiteral("0"), QStringLiteral("-12")},
                         l::kBarTop - l::kEqScale.top(), l::kBarTravel);
               });
     for (int i = 0; i < 5; ++i) {
@@ -226,26 +228,46 @@ void EqSection(SkinWriter& w) {
     for (int i = 0; i < 5; ++i) {
         QRectF groove = BarBox(l::kBandCentres[std::size_t(i)]);
         groove.setHeight(flatTop + l::kKnobHeight - l::kBarTop);
-        w.Picture(eq, QStringLiteral("EQ%1BarDownImage").arg(kBandKeys[i]),
-                  QStringLiteral("groove.png"), groove,
-                  [&](QPainter& p, const QRectF& r) { Track(p, r, c, false); }, 1);
+        w.Picture(
+            eq, QStringLiteral("EQ%1BarDownImage").arg(kBandKeys[i]), QStringLiteral("groove.png"),
+            groove, [&](QPainter& p, const QRectF& r) { Track(p, r, c, false); }, 1);
     }
-    w.Layout(eq, QStringLiteral("EQSlider"),
-             {l::kBarTop - l::kKnobHeight / 2, l::kBarTravel});
+    w.Layout(eq, QStringLiteral("EQSlider"), {l::kBarTop - l::kKnobHeight / 2, l::kBarTravel});
 }
 
 void EmptyThreeD(SkinWriter& w) {
     // The 3D page has no tab in this window; its pictures would otherwise show on every page.
     const QString d3 = QStringLiteral("3D");
-    for (const char* key :
-         {"Back_3DImage", "D33DENImageUp", "D33DENImageDown", "D3FBMImageUp", "D3FBMImageDown",
-          "D3ResetImageUp", "D3ResetImageDown", "D3LChannelImage", "D3RChannelImage",
-          "D3ConnectionImage", "D3AlphaIndepImage", "D3AlphaDepImage", "D3AlphaInvImage",
-          "D3BetaIndepImage", "D3BetaDepImage", "D3BetaInvImage", "D3ButtonLineImage1",
-          "D3ButtonLineImage2", "D3LAlphaGraduationImage", "D3LBetaGraduationImage",
-          "D3RAlphaGraduationImage", "D3RBetaGraduationImage", "D3LAlphaBarImage",
-          "D3LBetaBarImage", "D3RAlphaBarImage", "D3RBetaBarImage", "D3LAlphaSliderImage",
-          "D3LBetaSliderImage", "D3RAlphaSliderImage", "D3RBetaSliderImage"}) {
+    for (const char* key : {"Back_3DImage",
+                            "D33DENImageUp",
+                            "D33DENImageDown",
+                            "D3FBMImageUp",
+                            "D3FBMImageDown",
+                            "D3ResetImageUp",
+                            "D3ResetImageDown",
+                            "D3LChannelImage",
+                            "D3RChannelImage",
+                            "D3ConnectionImage",
+                            "D3AlphaIndepImage",
+                            "D3AlphaDepImage",
+                            "D3AlphaInvImage",
+                            "D3BetaIndepImage",
+                            "D3BetaDepImage",
+                            "D3BetaInvImage",
+                            "D3ButtonLineImage1",
+                            "D3ButtonLineImage2",
+                            "D3LAlphaGraduationImage",
+                            "D3LBetaGraduationImage",
+                            "D3RAlphaGraduationImage",
+                            "D3RBetaGraduationImage",
+                            "D3LAlphaBarImage",
+                            "D3LBetaBarImage",
+                            "D3RAlphaBarImage",
+                            "D3RBetaBarImage",
+                            "D3LAlphaSliderImage",
+                            "D3LBetaSliderImage",
+                            "D3RAlphaSliderImage",
+                            "D3RBetaSliderImage"}) {
         w.Empty(d3, QLatin1String(key));
     }
 }
@@ -254,15 +276,15 @@ void EffectSection(SkinWriter& w) {
     const Palette& c = w.Colours();
     const QString effect = QStringLiteral("Effect");
     const QRectF list(l::kEffectButtonsTop.left() - 8, l::kEffectButtonsTop.top() - 8,
-                      l::kEffectButtonsTop.width() + 16, l::kEffectStep * 4 +
-                                                             l::kEffectButtonsTop.height() + 16);
+                      l::kEffectButtonsTop.width() + 16,
+                      l::kEffectStep * 4 + l::kEffectButtonsTop.height() + 16);
     w.Picture(effect, QStringLiteral("Back_EffectImage"), QStringLiteral("well_effect.png"), list,
               [&](QPainter& p, const QRectF& r) { Well(p, r, c); });
     for (int i = 0; i < 5; ++i) {
         const QRectF box = l::kEffectButtonsTop.translated(0, l::kEffectStep * i);
         ButtonPair(w, effect, QStringLiteral("EffectButton%1ImageUp").arg(kRooms[i]),
-                   QStringLiteral("EffectButton%1ImageDown").arg(kRooms[i]),
-                   QStringLiteral("room"), box, Look::On);
+                   QStringLiteral("EffectButton%1ImageDown").arg(kRooms[i]), QStringLiteral("room"),
+                   box, Look::On);
     }
     for (int i = 0; i < 4; ++i) {
         const double y = l::kEffectButtonsTop.bottom() + l::kEffectStep * i +
@@ -292,12 +314,7 @@ void MicSection(SkinWriter& w) {
               l::kMicDivider, [&](QPainter& p, const QRectF& r) { p.fillRect(r, c.PanelEdge); });
     w.Picture(mic, QStringLiteral("MicPicImage"), QStringLiteral("microphone.png"), l::kMicPicture,
               [&](QPainter& p, const QRectF& r) {
-                  QLinearGradient card(r.topLeft(), r.bottomLeft());
-                  card.setColorAt(0, c.HeroTop);
-                  card.setColorAt(1, c.HeroBottom);
-                  p.setPen(QPen(c.PanelEdge, 1));
-                  p.setBrush(card);
-                  p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+                  Card(p, r, c, 10);
                   Headset(p, r.adjusted(20, 40, -20, -40), c.HeroInk);
               });
     w.Picture(mic, QStringLiteral("MicProgressImage"), QStringLiteral("level.png"), l::kMicLevel,
@@ -314,8 +331,8 @@ void MicSection(SkinWriter& w) {
               l::kMicGainPlate, [&](QPainter& p, const QRectF& r) { Plate(p, r, c); });
     w.Picture(mic, QStringLiteral("MicGraduationImage"), QStringLiteral("scale_mic.png"),
               l::kMicScale, [&](QPainter& p, const QRectF& r) {
-                  Scale(p, r, c.Ink, {QStringLiteral("100"), QStringLiteral("50"),
-                                      QStringLiteral("0")},
+                  Scale(p, r, c.Ink,
+                        {QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("0")},
                         l::kBarTop - l::kMicScale.top(), l::kBarTravel);
               });
     w.Picture(mic, QStringLiteral("MicBarImage"), QStringLiteral("bar.png"), BarBox(l::kMicBarX),
@@ -327,8 +344,9 @@ void MicSection(SkinWriter& w) {
               [&](QPainter& p, const QRectF& r) { Plate(p, r, c); });
     QRectF groove = BarBox(l::kMicBarX);
     groove.setHeight(lowest + l::kKnobHeight - l::kBarTop);
-    w.Picture(mic, QStringLiteral("MicBarDownImage"), QStringLiteral("groove_mic.png"), groove,
-              [&](QPainter& p, const QRectF& r) { Track(p, r, c, false); }, 3);
+    w.Picture(
+        mic, QStringLiteral("MicBarDownImage"), QStringLiteral("groove_mic.png"), groove,
+        [&](QPainter& p, const QRectF& r) { Track(p, r, c, false); }, 3);
     w.Layout(mic, QStringLiteral("MicSlider"), {l::kBarTop - l::kKnobHeight / 2, l::kBarTravel});
     w.Layout(mic, QStringLiteral("MicProgressLength"), {l::kMicLevel.width()});
 }
@@ -341,11 +359,14 @@ void VirtualSection(SkinWriter& w) {
                         l::kVirtualStep * 5 + l::kVirtualButtonsTop.height() + 16);
     w.Picture(virt, QStringLiteral("Back_Virtual7p1Image"), QStringLiteral("well_virtual.png"),
               column, [&](QPainter& p, const QRectF& r) { Well(p, r, c); });
-    const auto button = [&](int index) { return l::kVirtualButtonsTop.translated(0, l::kVirtualStep * index); };
+    const auto button = [&](int index) {
+        return l::kVirtualButtonsTop.translated(0, l::kVirtualStep * index);
+    };
     ButtonPair(w, virt, QStringLiteral("VirtualEnableImageUp"),
-               QStringLiteral("VirtualEnableImageDown"), QStringLiteral("side"), button(0), Look::On);
-    const char* const switches[] = {"VirtualClockwise", "VirtualCounterclockwise",
-                                    "VirtualNarrow", "VirtualEnlarge", "VirtualReset"};
+               QStringLiteral("VirtualEnableImageDown"), QStringLiteral("side"), button(0),
+               Look::On);
+    const char* const switches[] = {"VirtualClockwise", "VirtualCounterclockwise", "VirtualNarrow",
+                                    "VirtualEnlarge", "VirtualReset"};
     for (int i = 0; i < 5; ++i) {
         const QString stem = QLatin1String(switches[i]);
         ButtonPair(w, virt, stem + QStringLiteral("UpImage"), stem + QStringLiteral("DownImage"),
@@ -372,10 +393,12 @@ void VirtualSection(SkinWriter& w) {
         const QString key = QLatin1String(speaker.Key);
         const bool centre = key == QStringLiteral("VirtualCImage");
         const bool sub = key == QStringLiteral("VirtualSUBImage");
-        w.Picture(virt, key,
-                  centre ? QStringLiteral("speaker_c.png")
-                         : sub ? QStringLiteral("speaker_sub.png") : QStringLiteral("speaker.png"),
-                  box, [&, centre, sub](QPainter& p, const QRectF& r) { Speaker(p, r, c, centre, sub); });
+        w.Picture(
+            virt, key,
+            centre ? QStringLiteral("speaker_c.png")
+            : sub  ? QStringLiteral("speaker_sub.png")
+                   : QStringLiteral("speaker.png"),
+            box, [&, centre, sub](QPainter& p, const QRectF& r) { Speaker(p, r, c, centre, sub); });
     }
     w.Layout(virt, QStringLiteral("VirtualCenter"), {corner.x(), corner.y(), l::kFieldRadius});
 }
@@ -383,8 +406,9 @@ void VirtualSection(SkinWriter& w) {
 void TabSection(SkinWriter& w) {
     const Palette& c = w.Colours();
     const QString main = QStringLiteral("Main");
-    w.Picture(QStringLiteral("About"), QStringLiteral("LogoImage"), QStringLiteral("logo_about.png"),
-              QRectF(0, 0, 96, 96), [&](QPainter& p, const QRectF& r) { Logo(p, r, c); });
+    w.Picture(QStringLiteral("About"), QStringLiteral("LogoImage"),
+              QStringLiteral("logo_about.png"), QRectF(0, 0, 96, 96),
+              [&](QPainter& p, const QRectF& r) { Logo(p, r, c); });
     const QStringList pages{QStringLiteral("EQ"), QStringLiteral("Effect"), QStringLiteral("Mic"),
                             QStringLiteral("Virtual7p1")};
     const auto tab = [&c](QPainter& p, const QRectF& r, bool chosen) {
@@ -536,8 +560,9 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
     w.Global(text, white);
     const QString main = QStringLiteral("Main");
     for (int i = 0; i < 3; ++i) {
-        w.Label(main, QStringLiteral("LabelMenu%1").arg(i + 1), t[QStringLiteral("Menu%1").arg(i + 1)],
-                l::kMenus[std::size_t(i)], Place::Centred, 9, true);
+        w.Label(main, QStringLiteral("LabelMenu%1").arg(i + 1),
+                t[QStringLiteral("Menu%1").arg(i + 1)], l::kMenus[std::size_t(i)], Place::Centred,
+                9, true);
     }
     const char* const tabs[] = {"LabelPageEQ", "LabelPageEffect", "LabelPageMic",
                                 "LabelPageVirtual7ch1"};
@@ -569,14 +594,13 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
     const QString eq = QStringLiteral("EQ");
     w.Label(eq, QStringLiteral("LabelEQEnable"), t[QStringLiteral("EQEnable")], l::kEqEnable,
             Place::Centred, 9, true);
-    w.Label(eq, QStringLiteral("LableEQ3DEnable"), t[QStringLiteral("EQ3DEnable")],
-            l::kEq3dEnable, Place::Centred, 9, true);
+    w.Label(eq, QStringLiteral("LableEQ3DEnable"), t[QStringLiteral("EQ3DEnable")], l::kEq3dEnable,
+            Place::Centred, 9, true);
     w.Label(eq, QStringLiteral("LabelEQReset"), t[QStringLiteral("Reset")], l::kEqReset,
             Place::Centred, 9, true);
     for (int i = 0; i < 4; ++i) {
-        w.Label(eq, QStringLiteral("LabelEQS%1").arg(i + 1),
-                t[QStringLiteral("Preset")].arg(i + 1), l::kPresets[std::size_t(i)],
-                Place::Centred, 8, true);
+        w.Label(eq, QStringLiteral("LabelEQS%1").arg(i + 1), t[QStringLiteral("Preset")].arg(i + 1),
+                l::kPresets[std::size_t(i)], Place::Centred, 8, true);
     }
     for (int i = 0; i < 5; ++i) {
         const double centre = l::kBandCentres[std::size_t(i)];
@@ -603,14 +627,14 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
             Place::Centred, 9, true);
     w.Label(mic, QStringLiteral("LabelMicGain"), t[QStringLiteral("MicGain")], l::kMicGainPlate,
             Place::Centred, 9, false);
-    w.Label(mic, QStringLiteral("LabelMicValue"), QStringLiteral("0"), l::kMicValue,
-            Place::Centred, 10, false, accent);
+    w.Label(mic, QStringLiteral("LabelMicValue"), QStringLiteral("0"), l::kMicValue, Place::Centred,
+            10, false, accent);
     const QString virt = QStringLiteral("Virtual7ch1");
-    const char* const virtualKeys[] = {"Label7ch1Enable", "LabelVirtualClockwise",
-                                       "LabelVirtualCounterclockwise", "LabelVirtualNarrow",
-                                       "LabelVirtualEnlarge", "Label7ch1Reset"};
+    const char* const virtualKeys[] = {
+        "Label7ch1Enable",    "LabelVirtualClockwise", "LabelVirtualCounterclockwise",
+        "LabelVirtualNarrow", "LabelVirtualEnlarge",   "Label7ch1Reset"};
     const char* const virtualTexts[] = {"7ch1Enable", "Clockwise", "Counterclockwise",
-                                        "Narrow", "Enlarge", "Reset"};
+                                        "Narrow",     "Enlarge",   "Reset"};
     for (int i = 0; i < 6; ++i) {
         w.Label(virt, QLatin1String(virtualKeys[i]), t[QLatin1String(virtualTexts[i])],
                 l::kVirtualButtonsTop.translated(0, l::kVirtualStep * i), Place::Centred, 8, true);
@@ -640,8 +664,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     const QString out = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
     bool ok = true;
-    for (const auto& [set, scale] : {std::pair{QString(), 1.0},
-                                     std::pair{QStringLiteral("1920x1080/"), 1.25}}) {
+    for (const auto& [set, scale] :
+         {std::pair{QString(), 1.0}, std::pair{QStringLiteral("1920x1080/"), 1.25}}) {
         const QString skins = out + QStringLiteral("Skin/") + set;
         ok = ok && WriteSkin(skins, scale, DarkPalette(), true) &&
              WriteSkin(skins, scale, LightPalette(), false) &&

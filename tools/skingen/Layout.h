@@ -23,10 +23,10 @@ inline const QRectF kDeviceText(56, 352, 224, 40);
 inline const QRectF kLed(312, 360, 54, 24);
 inline const QRectF kPresetPlate(16, 404, 360, 30);
 inline const std::array<QRectF, 3> kMenus{QRectF(16, 450, 114, 34), QRectF(139, 450, 114, 34),
-                                         QRectF(262, 450, 114, 34)};
+                                          QRectF(262, 450, 114, 34)};
 
 inline const std::array<QRectF, 4> kTabs{QRectF(396, 68, 90, 28), QRectF(490, 68, 90, 28),
-                                        QRectF(584, 68, 90, 28), QRectF(678, 68, 90, 28)};
+                                         QRectF(584, 68, 90, 28), QRectF(678, 68, 90, 28)};
 inline const QRectF kLedTab(772, 68, 28, 28);
 inline const QRectF kPanel(392, 104, 411, 393);
 
@@ -43,7 +43,7 @@ inline constexpr double kKnobHeight = 18;
 inline constexpr std::array<double, 5> kBandCentres{480, 550, 620, 690, 760};
 inline constexpr double kBandLabelTop = 400;
 inline const std::array<QRectF, 4> kPresets{QRectF(408, 440, 88, 32), QRectF(504, 440, 88, 32),
-                                           QRectF(600, 440, 88, 32), QRectF(696, 440, 88, 32)};
+                                            QRectF(600, 440, 88, 32), QRectF(696, 440, 88, 32)};
 
 // Effect page.
 inline const QRectF kEffectButtonsTop(408, 122, 152, 60);

@@ -130,11 +130,11 @@ bool SkinWriter::WriteRegion(const QString& path) const {
         bytes.append(raw, 4);
     };
     for (int y = 0; y < height; ++y) {
-        const double dy = y + 0.5 < radius           ? radius - (y + 0.5)
+        const double dy = y + 0.5 < radius            ? radius - (y + 0.5)
                           : y + 0.5 > height - radius ? (y + 0.5) - (height - radius)
                                                       : 0;
-        const int inset = dy > 0 ? int(std::ceil(radius - std::sqrt(radius * radius - dy * dy) - 0.5))
-                                 : 0;
+        const int inset =
+            dy > 0 ? int(std::ceil(radius - std::sqrt(radius * radius - dy * dy) - 0.5)) : 0;
         put(rects, inset);
         put(rects, y);
         put(rects, width - inset);
@@ -199,17 +199,16 @@ void LanguageWriter::Label(const QString& section, const QString& key, const QSt
             break;
     }
     const int top = scaled.top() + (scaled.height() - textHeight) / 2;
-    const QStringList items{Item(text),
-                            up.isValid() ? ToDecimalColour(up) : QString(),
-                            down.isValid() ? ToDecimalColour(down) : QString(),
-                            QString(),
-                            scaledPoints == qRound(globalPoints_ * scale_)
-                                ? QString()
-                                : QString::number(scaledPoints),
-                            QString::number(left),
-                            QString::number(top),
-                            QString::number(width),
-                            QString::number(textHeight)};
+    const QStringList items{
+        Item(text),
+        up.isValid() ? ToDecimalColour(up) : QString(),
+        down.isValid() ? ToDecimalColour(down) : QString(),
+        QString(),
+        scaledPoints == qRound(globalPoints_ * scale_) ? QString() : QString::number(scaledPoints),
+        QString::number(left),
+        QString::number(top),
+        QString::number(width),
+        QString::number(textHeight)};
     ini_.Add(section, key, items.join(QLatin1Char(',')));
 }
 

@@ -14,25 +14,25 @@ namespace skingen {
 
 // Collects the keys of one INI file, section by section in the order they first appear.
 class IniText {
-public:
+  public:
     void Add(const QString& section, const QString& key, const QString& value);
     bool Write(const QString& path) const;
 
-private:
+  private:
     QStringList sections_;
     QVector<QStringList> lines_;
 };
 
 // Writes one skin pack: each picture once into the folder, and its entry.
 class SkinWriter {
-public:
+  public:
     SkinWriter(const QString& folder, double scale, const Palette& palette);
 
     const Palette& Colours() const { return palette_; }
     double Scale() const { return scale_; }
 
-    void Picture(const QString& section, const QString& key, const QString& file,
-                 const QRectF& box, const Draw& draw, int page = -1);
+    void Picture(const QString& section, const QString& key, const QString& file, const QRectF& box,
+                 const Draw& draw, int page = -1);
     void Empty(const QString& section, const QString& key);
     void Layout(const QString& section, const QString& key, const QList<double>& numbers);
 
@@ -40,7 +40,7 @@ public:
     bool Write(const QString& path, const QString& prefix) const;
     bool WriteRegion(const QString& path) const;
 
-private:
+  private:
     struct Entry {
         QString Section;
         QString Key;
@@ -59,7 +59,7 @@ private:
 
 // Writes one language pack; places and font sizes follow the set's scale.
 class LanguageWriter {
-public:
+  public:
     enum class Place { Centred, Left, Right, CentredOn };
 
     LanguageWriter(double scale, const QString& face, int globalPoints);
@@ -67,13 +67,13 @@ public:
     void Global(const QColor& up, const QColor& down);
     // A label placed in a box: its text centred in it, or starting at its left edge, or
     // ending at its right edge, vertically in its middle.
-    void Label(const QString& section, const QString& key, const QString& text,
-               const QRectF& box, Place place, double points, bool bold,
-               const QColor& up = QColor(), const QColor& down = QColor());
+    void Label(const QString& section, const QString& key, const QString& text, const QRectF& box,
+               Place place, double points, bool bold, const QColor& up = QColor(),
+               const QColor& down = QColor());
     void Text(const QString& section, const QString& key, const QString& text);
     bool Write(const QString& path) const { return ini_.Write(path); }
 
-private:
+  private:
     double scale_;
     QString face_;
     IniText ini_;
