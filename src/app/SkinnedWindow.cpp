@@ -78,7 +78,7 @@ void SkinnedWindow::StoreChoice() const {
 }
 
 void SkinnedWindow::ListLanguages() {
-    languageFolders_ = ListSubFolders(ToPath(LanguageRoot() + resolutionFolder_));
+    languageFolders_ = PacksIn(ToPath(LanguageRoot() + resolutionFolder_));
     languageMenu_.Items.clear();
     for (const std::u16string& folder : languageFolders_) {
         languageMenu_.Items.push_back({ReadIniString(ToPath(config_.ConfigFilePath),
@@ -96,7 +96,7 @@ void SkinnedWindow::ListLanguages() {
 
 void SkinnedWindow::ListSkins() {
     skinMenu_.Items.clear();
-    for (std::u16string& folder : ListSubFolders(ToPath(SkinRoot() + resolutionFolder_))) {
+    for (std::u16string& folder : PacksIn(ToPath(SkinRoot() + resolutionFolder_))) {
         skinMenu_.Items.push_back({std::move(folder)});
     }
     skinMenu_.TickByCaption(skinName_);

@@ -1,5 +1,9 @@
 #include "ui/ResolutionFolder.h"
 
+#include <algorithm>
+
+#include "ui/ChoiceMenu.h"
+
 namespace vocatra {
 
 std::u16string ResolutionFolderFor(std::int64_t screenWidth, std::int64_t screenHeight) {
@@ -14,6 +18,18 @@ std::u16string ResolutionFolderFor(std::int64_t screenWidth, std::int64_t screen
         return u"960x540/";
     }
     return u"";
+}
+
+}  // namespace vocatra
+
+namespace vocatra {
+
+std::vector<std::u16string> PacksIn(const std::filesystem::path& folder) {
+    std::vector<std::u16string> packs = ListSubFolders(folder);
+    std::erase_if(packs, [](const std::u16string& name) {
+        return name == u"1920x1080" || name == u"1366x768" || name == u"960x540";
+    });
+    return packs;
 }
 
 }  // namespace vocatra

@@ -74,6 +74,23 @@ TEST_F(SkinnedWindowTest, StartsWithTheStoredSkinAndWithoutAStoredLanguageReadsT
     EXPECT_TRUE(window.Form().Get("BeeCheckBox").Visible);
 }
 
+TEST_F(SkinnedWindowTest, PicksTheSetForTheScreenAndLeavesTheOtherSetsOutOfTheMenus) {
+    Write("Skin/1920x1080/Grey/SkinSetting.ini",
+          "[Main]\nMainFormImage=big_1024x641.png\nBevelLine=0\n" + std::string(kLayout));
+    Write("Language/1920x1080/English/Language.ini", "[Main]\nLabelMenu1=Save\n");
+    SkinnedWindow small{config, loader, measurer, folder / "user"};
+    ASSERT_TRUE(small.StartUp(screen, DeviceState::Absent));
+    EXPECT_EQ(small.SkinMenu().Items.size(), 3u);
+    EXPECT_EQ(small.LanguageMenu().Items.size(), 3u);
+
+    ASSERT_TRUE(window.StartUp({1920, 1200, 96}, DeviceState::Absent));
+    EXPECT_EQ(window.ResolutionFolder(), u"1920x1080/");
+    ASSERT_EQ(window.SkinMenu().Items.size(), 1u);
+    EXPECT_TRUE(window.SkinMenu().Items[0].Checked);
+    EXPECT_EQ(window.Form().Width(), 1024);
+    ASSERT_EQ(window.LanguageMenu().Items.size(), 1u);
+}
+
 TEST_F(SkinnedWindowTest, ASkinThatFailsToLoadLeavesTheSkinOnScreenChosen) {
     ASSERT_TRUE(window.StartUp(screen, DeviceState::Absent));
     const Status broken = window.SkinMenuClick(1);
