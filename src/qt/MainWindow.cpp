@@ -17,6 +17,8 @@ MainWindow::MainWindow(SkinnedWindow& skinned, const QString& title, QWidget* pa
         if (control.IsWindowed()) {
             auto* box = new QCheckBox(this);
             box->setObjectName(QString::fromStdString(control.Name));
+            // A plain check box fills its own background, so that it reads on any skin.
+            box->setAutoFillBackground(true);
             checkBoxes_[control.Name] = box;
         }
     }

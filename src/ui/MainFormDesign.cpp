@@ -82,13 +82,16 @@ class DesignBuilder {
         return control;
     }
 
-    Control& CheckBox(std::string name, std::u16string_view caption, bool visible, bool enabled) {
+    Control& CheckBox(std::string name, std::u16string_view caption, std::int32_t left,
+                      std::int32_t top, bool visible, bool enabled) {
         Control& control = Label(std::move(name), 0, caption);
         control.Kind = ControlKind::CheckBox;
+        control.Left = left;
+        control.Top = top;
+        control.Width = 97;
+        control.Height = 17;
         control.Visible = visible;
         control.Enabled = enabled;
-        control.Width = 60;
-        control.Height = 17;
         return control;
     }
 
@@ -348,8 +351,8 @@ FormModel BuildMainForm() {
     AddStatusAndSliders(d);
     AddLedColours(d);
     // The plain check boxes are child windows and lie above every painted control.
-    d.CheckBox("BeeCheckBox", u"Bee", true, true);
-    d.CheckBox("ListenToDeviceCheckBox", u"ListenToDevice", false, false);
+    d.CheckBox("BeeCheckBox", u"Bee", 408, 470, true, true);
+    d.CheckBox("ListenToDeviceCheckBox", u"ListenToDevice", 520, 470, false, false);
     return FormModel(kMainFormDesignWidth, kMainFormDesignHeight, d.Take());
 }
 
