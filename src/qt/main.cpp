@@ -10,6 +10,7 @@
 #include "qt/MainWindow.h"
 #include "qt/QtPictureLoader.h"
 #include "qt/QtTextMeasurer.h"
+#include "qt/Screenshot.h"
 #include "qt/StartUp.h"
 #include "qt/TrayIcon.h"
 #include "ui/PictureCache.h"
@@ -65,15 +66,9 @@ int main(int argc, char* argv[]) {
     }
 
     if (!options.Screenshot.isEmpty()) {
-        if (vocatra::Status status = skinned.SelectPage(options.Page); !status) {
-            return Fail(options, title, status.error());
-        }
-        vocatra::MainWindow window(skinned, title);
-        if (!window.Render().save(options.Screenshot, "PNG")) {
-            std::fprintf(stderr, "Cannot write %s\n", qPrintable(options.Screenshot));
-            return EXIT_FAILURE;
-        }
-        return EXIT_SUCCESS;
+        const vocatra::Status saved =
+            vocatra::SaveScreenshot(skinned, title, options.Page, options.Screenshot);
+        return saved ? EXIT_SUCCESS : Fail(options, title, saved.error());
     }
 
     const auto* iconPicture = static_cast<const vocatra::QtPicture*>(icon->get());
