@@ -51,6 +51,7 @@ void MainWindow::Refresh() {
         box->setGeometry(control.Left, control.Top, control.Width, control.Height);
         box->setText(QString::fromStdU16String(control.Caption));
         box->setFont(ToQFont(control.Font));
+        box->setChecked(control.Checked);
         box->setEnabled(control.Enabled);
         box->setVisible(control.Visible);
     }
