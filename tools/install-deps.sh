@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
     libudev-dev libpulse-dev libasound2-dev nettle-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    umockdev libumockdev-dev pulseaudio
+    umockdev libumockdev-dev pulseaudio time
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/DeviceSearch.h"
+#include "device/DeviceState.h"
 #include "device/DriverChannel.h"
 #include "device/HidTransport.h"
 #include "platform/DesCipher.h"
@@ -14,8 +15,6 @@
 #include "profiles/SoundSettings.h"
 
 namespace vocatra {
-
-enum class DeviceState { Active, PresentWithoutDriver, Absent };
 
 // What device presence asks of the rest of the main window.
 class DevicePresenceHost {

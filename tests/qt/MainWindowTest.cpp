@@ -4,19 +4,145 @@
 
 #include <QApplication>
 
+#include "common/Text.h"
+#include "qt/QtPictureLoader.h"
+#include "qt/QtTextMeasurer.h"
+#include "qt/TrayIcon.h"
+#include "support/TempFolder.h"
+
 namespace vocatra {
 namespace {
 
-TEST(MainWindow, OpensBorderlessAtItsDesignedSizeAndCloses) {
-    MainWindow window(QStringLiteral("Vocatra"));
+bool IsAccent(QColor c) {
+    return c.blue() > 150 && c.blue() > c.red() + 80;
+}
+bool IsLight(QColor c) {
+    return c.red() > 170 && c.green() > 170 && c.blue() > 170;
+}
+bool IsDark(QColor c) {
+    return c.red() < 80 && c.green() < 80 && c.blue() < 90;
+}
+
+// The shipped packs, drawn by the build beside the executable, on a screen without a set of
+// its own; no choice stored, so the default skin and language of the set show.
+class ShippedWindow : public ::testing::Test {
+  protected:
+    ShippedWindow() {
+        LoadAppConfig(config, Utf8ToUtf16(VOCATRA_TEST_PROGRAM_DIR "vocatra"), kConfigFileName);
+        const Status status = skinned.StartUp({800, 600, 96}, DeviceState::Absent);
+        EXPECT_TRUE(status) << Utf16ToUtf8(status ? u"" : status.error().message);
+    }
+
+    QImage Render(int page) {
+        EXPECT_TRUE(skinned.SelectPage(page));
+        MainWindow window(skinned, QStringLiteral("Vocatra"));
+        return window.Render();
+    }
+
+    AppConfig config;
+    QtPictureLoader loader;
+    QtTextMeasurer measurer;
+    test::TempFolder choice;
+    SkinnedWindow skinned{config, loader, measurer, choice.path()};
+};
+
+struct PageCase {
+    int Page;
+    QPoint Mark;  // a place that only this page paints this way
+    bool (*Looks)(QColor);
+    std::string_view Control;  // a control shown only on this page
+};
+
+const PageCase kPages[] = {
+    {1, {480, 272}, IsLight, "EQ60HzSliderImage"},
+    {2, {420, 140}, IsAccent, "EffectButtonNonImage"},
+    {3, {690, 378}, IsLight, "MicSliderImage"},
+    {4, {424, 262}, IsAccent, "VirtualCImage"},
+};
+
+TEST_F(ShippedWindow, PaintsEachPageWithItsTabControlsAndCaptions) {
+    for (const PageCase& c : kPages) {
+        SCOPED_TRACE(c.Page);
+        const QImage image = Render(c.Page);
+        ASSERT_EQ(image.size(), QSize(819, 513));
+        // The rounded outline leaves the corners out.
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(image.pixel(409, 256)), 255);
+        // The chosen tab carries the accent underline, the others none.
+        for (int tab = 1; tab <= 4; ++tab) {
+            const QColor underline = image.pixelColor(396 + 94 * (tab - 1) + 45, 94);
+            EXPECT_EQ(IsAccent(underline), tab == c.Page) << "tab " << tab;
+        }
+        for (const PageCase& other : kPages) {
+            const QColor mark = image.pixelColor(other.Mark);
+            EXPECT_EQ(other.Looks(mark), other.Page == c.Page) << "mark of page " << other.Page;
+            EXPECT_EQ(skinned.Form().Get(other.Control).Visible, other.Page == c.Page);
+        }
+        // The caption of the Save button is drawn in light text on the dark button.
+        int light = 0;
+        int dark = 0;
+        for (int y = 455; y < 480; ++y) {
+            for (int x = 50; x < 96; ++x) {
+                light += IsLight(image.pixelColor(x, y)) ? 1 : 0;
+                dark += IsDark(image.pixelColor(x, y)) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(light, 20);
+        EXPECT_GT(dark, 300);
+    }
+}
+
+TEST_F(ShippedWindow, TakesItsSizeAndOutlineFromTheSkin) {
+    MainWindow window(skinned, QStringLiteral("Vocatra"));
+    EXPECT_EQ(window.size(), QSize(819, 513));
+    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(window.mask().contains(QPoint(0, 0)));
+    EXPECT_TRUE(window.mask().contains(QPoint(14, 0)));
+    EXPECT_TRUE(window.mask().contains(QPoint(818, 256)));
     window.show();
     QApplication::processEvents();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.size(), QSize(819, 513));
-    EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Vocatra"));
     EXPECT_TRUE(window.close());
-    EXPECT_FALSE(window.isVisible());
+}
+
+QStringList Captions(const QMenu& menu, QString* checked) {
+    QStringList captions;
+    for (const QAction* action : menu.actions()) {
+        captions.append(action->text());
+        if (action->isChecked()) {
+            *checked = action->text();
+        }
+    }
+    return captions;
+}
+
+TEST_F(ShippedWindow, TheTrayMenuSwitchesSkinsAndLanguages) {
+    MainWindow window(skinned, QStringLiteral("Vocatra"));
+    TrayIcon tray(skinned, window, QIcon(), QStringLiteral("hint"));
+    const QList<QAction*> top = tray.Menu().actions();
+    ASSERT_EQ(top.size(), 3);
+    EXPECT_EQ(top[0]->text(), QStringLiteral("Language"));
+    EXPECT_EQ(top[1]->text(), QStringLiteral("Skin"));
+    EXPECT_EQ(top[2]->text(), QStringLiteral("Close"));
+
+    QString checked;
+    EXPECT_EQ(Captions(*top[0]->menu(), &checked),
+              (QStringList{QStringLiteral("English"), QStringLiteral("Deutsch")}));
+    EXPECT_EQ(checked, QStringLiteral("English"));
+    EXPECT_EQ(Captions(*top[1]->menu(), &checked),
+              (QStringList{QStringLiteral("Studio Dark"), QStringLiteral("Studio Light")}));
+    EXPECT_EQ(checked, QStringLiteral("Studio Dark"));
+
+    const QColor darkPanel = window.Render().pixelColor(600, 300);
+    top[1]->menu()->actions()[1]->trigger();
+    EXPECT_EQ(skinned.SkinName(), u"Studio Light");
+    Captions(*tray.Menu().actions()[1]->menu(), &checked);
+    EXPECT_EQ(checked, QStringLiteral("Studio Light"));
+    EXPECT_GT(window.Render().pixelColor(600, 300).lightness(), darkPanel.lightness() + 100);
+
+    tray.Menu().actions()[0]->menu()->actions()[1]->trigger();
+    EXPECT_EQ(skinned.LanguageName(), u"German");
+    EXPECT_EQ(skinned.Form().Get("Menu1Label").Caption, u"Speichern");
 }
 
 }  // namespace

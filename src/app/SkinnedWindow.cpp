@@ -1,0 +1,261 @@
+#include "app/SkinnedWindow.h"
+
+#include <system_error>
+
+#include "common/IniProfile.h"
+#include "common/Text.h"
+#include "profiles/UserFolders.h"
+#include "ui/MainFormDesign.h"
+#include "ui/PageDisplay.h"
+#include "ui/ResolutionFolder.h"
+#include "ui/SkinApply.h"
+
+namespace vocatra {
+namespace {
+
+constexpr std::size_t kDisplayNameRoom = 31;
+constexpr std::u16string_view kFolderMapSection = u"MultiLanguageFolderMap";
+
+bool FileExists(const std::u16string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(ToPath(path), error);
+}
+
+// Ticks the chosen item and takes its pack's name; a pack that fails to load leaves the tick
+// and the name of the one on screen.
+template <typename Load>
+Status Choose(ChoiceMenu& menu, std::u16string& name, std::size_t index, std::u16string chosen,
+              Load load) {
+    const ChoiceMenu previousMenu = menu;
+    std::u16string previousName = std::move(name);
+    menu.TickOnly(index);
+    name = std::move(chosen);
+    Status loaded = load();
+    if (!loaded) {
+        menu = previousMenu;
+        name = std::move(previousName);
+    }
+    return loaded;
+}
+
+}  // namespace
+
+SkinnedWindow::SkinnedWindow(const AppConfig& config, PictureLoader& loader,
+                             const TextMeasurer& measurer, std::filesystem::path choiceFolder)
+    : config_(config),
+      loader_(loader),
+      measurer_(measurer),
+      choiceFolder_(std::move(choiceFolder)),
+      form_(BuildMainForm()) {}
+
+std::u16string SkinnedWindow::SkinRoot() const {
+    return config_.SourceFolderFullPath + config_.SkinFolderName + u"/";
+}
+
+std::u16string SkinnedWindow::LanguageRoot() const {
+    return config_.SourceFolderFullPath + config_.LanguageFolderName + u"/";
+}
+
+std::u16string SkinnedWindow::SkinFolder() const {
+    return SkinRoot() + resolutionFolder_ + skinName_ + u"/";
+}
+
+std::filesystem::path SkinnedWindow::LanguageFile() const {
+    return ToPath(LanguageRoot() + resolutionFolder_ + languageName_ + u"/" +
+                  std::u16string(kLanguageFileName));
+}
+
+LabelMetrics SkinnedWindow::Metrics() const {
+    return LabelMetrics{measurer_, FontScale(dotsPerInch_), dotsPerInch_};
+}
+
+bool SkinnedWindow::BeeOffered() const {
+    return ReadConfigLenient(config_, kBee) == 1;
+}
+
+void SkinnedWindow::StoreChoice() const {
+    WriteLanguageSkinChoice(choiceFolder_, languageName_, skinName_);
+}
+
+void SkinnedWindow::ListLanguages() {
+    languageFolders_ = PacksIn(ToPath(LanguageRoot() + resolutionFolder_));
+    languageMenu_.Items.clear();
+    for (const std::u16string& folder : languageFolders_) {
+        languageMenu_.Items.push_back({ReadIniString(ToPath(config_.ConfigFilePath),
+                                                     kFolderMapSection, folder, kDisplayNameRoom)});
+    }
+    // The tick follows the folder name, not the caption shown.
+    for (std::size_t i = 0; i < languageFolders_.size(); ++i) {
+        if (languageFolders_[i] == languageName_) {
+            languageMenu_.TickOnly(i);
+            return;
+        }
+    }
+    languageMenu_.TickOnly(0);
+}
+
+void SkinnedWindow::ListSkins() {
+    skinMenu_.Items.clear();
+    for (std::u16string& folder : PacksIn(ToPath(SkinRoot() + resolutionFolder_))) {
+        skinMenu_.Items.push_back({std::move(folder)});
+    }
+    skinMenu_.TickByCaption(skinName_);
+}
+
+void SkinnedWindow::ApplyLanguagePack() {
+    ApplyLanguage(language_, form_, state_, Metrics());
+}
+
+Status SkinnedWindow::ApplySkinAndRegion() {
+    const SkinSource source{SkinFolder(), loader_};
+    Status applied = ApplySkin(skin_, form_, state_, source);
+    if (!applied) {
+        return applied;
+    }
+    Result<std::optional<WindowRegion>> region =
+        CutWindowRegion(ReadConfigLenient(config_, kRegionCut),
+                        ToPath(SkinFolder() + std::u16string(kRegionFileName)), form_);
+    if (!region) {
+        return region.error();
+    }
+    region_ = std::move(region).value();
+    return Ok();
+}
+
+Status SkinnedWindow::LoadSkinTable() {
+    // A skin that fails to load leaves the table of the one on screen as it was, so that the
+    // controls keep showing its pictures when they change state.
+    SkinTable next = skin_;
+    Status loaded =
+        LoadSkin(ToPath(SkinFolder() + std::u16string(kSkinSettingFileName)), oldLayout_, next);
+    if (!loaded) {
+        return loaded;
+    }
+    skin_ = std::move(next);
+    ShowTabSeparators(form_, skin_.TabSeparators);
+    return Ok();
+}
+
+Status SkinnedWindow::StartUp(const Screen& screen, DeviceState device) {
+    dotsPerInch_ = screen.DotsPerInch;
+    ReadLanguageSkinChoice(choiceFolder_, languageName_, skinName_);
+    resolutionFolder_ = ResolutionFolderFor(screen.Width, screen.Height);
+    if (!FileExists(SkinRoot() + resolutionFolder_ + skinName_ + u"/" +
+                    std::u16string(kSkinSettingFileName))) {
+        resolutionFolder_.clear();
+    }
+    oldLayout_ = ReadConfigLenient(config_, kOldVersion) != 0;
+    ListLanguages();
+    ListSkins();
+
+    Status loaded = LoadLanguage(LanguageFile(), oldLayout_, language_);
+    if (!loaded) {
+        return loaded;
+    }
+    ApplyLanguagePack();
+    Result<std::int32_t> regionCut = ReadConfigStrict(config_, kRegionCut);
+    if (!regionCut) {
+        return regionCut.error();
+    }
+    if (*regionCut != 0) {
+        Result<std::optional<WindowRegion>> region = CutWindowRegion(
+            *regionCut, ToPath(SkinFolder() + std::u16string(kRegionFileName)), form_);
+        if (!region) {
+            return region.error();
+        }
+        region_ = std::move(region).value();
+    }
+    Result<std::int32_t> simple = ReadConfigStrict(config_, kSimpleEnable);
+    if (!simple) {
+        return simple.error();
+    }
+    closeOffered_ = *simple != 0;
+
+    Status loadedSkin = LoadSkinTable();
+    if (!loadedSkin) {
+        return loadedSkin;
+    }
+    Status skin = ApplySkinAndRegion();
+    if (!skin) {
+        return skin;
+    }
+    ApplyLanguagePack();
+    Status shown = vocatra::ShowDeviceState(device, state_, form_, skin_, language_, Metrics(),
+                                            SkinSource{SkinFolder(), loader_});
+    if (!shown) {
+        return shown;
+    }
+    ShowPage(state_.Settings.CurrentPage);
+    return Ok();
+}
+
+Status SkinnedWindow::SkinMenuClick(std::size_t index) {
+    if (index >= skinMenu_.Items.size()) {
+        return Ok();
+    }
+    Status loaded = Choose(skinMenu_, skinName_, index, skinMenu_.Items[index].Caption,
+                           [this] { return LoadSkinTable(); });
+    if (!loaded) {
+        return loaded;
+    }
+    Status applied = ApplySkinAndRegion();
+    if (!applied) {
+        return applied;
+    }
+    ApplyLanguagePack();
+    ShowPage(state_.Settings.CurrentPage);
+    StoreChoice();
+    return Ok();
+}
+
+Status SkinnedWindow::LanguageMenuClick(std::size_t index) {
+    if (index >= languageMenu_.Items.size()) {
+        return Ok();
+    }
+    // Items with the same caption all choose the first of them.
+    std::size_t chosen = index;
+    for (std::size_t i = 0; i < languageMenu_.Items.size(); ++i) {
+        if (languageMenu_.Items[i].Caption == languageMenu_.Items[index].Caption) {
+            chosen = i;
+            break;
+        }
+    }
+    LanguageTable next;
+    Status loaded = Choose(languageMenu_, languageName_, index, languageFolders_[chosen],
+                           [&] { return LoadLanguage(LanguageFile(), oldLayout_, next); });
+    if (!loaded) {
+        return loaded;
+    }
+    language_ = std::move(next);
+    ApplyLanguagePack();
+    ShowPage(state_.Settings.CurrentPage);
+    StoreChoice();
+    return Ok();
+}
+
+Status SkinnedWindow::SelectPage(std::int32_t page) {
+    state_.Settings.CurrentPage = page;
+    Status applied = ApplySkinAndRegion();
+    if (!applied) {
+        return applied;
+    }
+    ApplyLanguagePack();
+    ShowPage(page);
+    return Ok();
+}
+
+void SkinnedWindow::ShowPage(std::int32_t page) {
+    vocatra::ShowPage(page, form_, skin_, language_, state_, BeeOffered());
+}
+
+Status SkinnedWindow::ShowDeviceState(DeviceState device) {
+    Status shown = vocatra::ShowDeviceState(device, state_, form_, skin_, language_, Metrics(),
+                                            SkinSource{SkinFolder(), loader_});
+    if (!shown) {
+        return shown;
+    }
+    ShowPage(state_.Settings.CurrentPage);
+    return Ok();
+}
+
+}  // namespace vocatra

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/AppConfig.h"
+#include "common/Result.h"
+#include "platform/PictureLoader.h"
+#include "platform/TextMeasurer.h"
+#include "ui/ChoiceMenu.h"
+#include "ui/FormModel.h"
+#include "ui/LanguageApply.h"
+#include "ui/LanguageTable.h"
+#include "ui/SkinTable.h"
+#include "ui/WindowRegion.h"
+#include "ui/WindowState.h"
+
+namespace vocatra {
+
+// The main window's face: its form model with the chosen skin and language pack, the Skin
+// and Language submenus, the page shown and the device state display. Every operation that
+// reads a pack returns the error that stopped it; the window then shows what it showed before.
+class SkinnedWindow {
+  public:
+    struct Screen {
+        std::int64_t Width = 0;
+        std::int64_t Height = 0;
+        std::int32_t DotsPerInch = 96;
+    };
+
+    SkinnedWindow(const AppConfig& config, PictureLoader& loader, const TextMeasurer& measurer,
+                  std::filesystem::path choiceFolder);
+
+    // Reads the stored choice, picks the pack set for the screen, lists the packs, loads and
+    // applies the language and the skin, shows the device state and the first page.
+    Status StartUp(const Screen& screen, DeviceState device);
+
+    Status SkinMenuClick(std::size_t index);
+    Status LanguageMenuClick(std::size_t index);
+
+    // Shows a page as its tab does: tab pictures, left picture, label colours, visibility.
+    Status SelectPage(std::int32_t page);
+    void ShowPage(std::int32_t page);
+    Status ShowDeviceState(DeviceState device);
+
+    FormModel& Form() { return form_; }
+    const FormModel& Form() const { return form_; }
+    const WindowState& State() const { return state_; }
+    const SkinTable& Skin() const { return skin_; }
+    const LanguageTable& Language() const { return language_; }
+    const ChoiceMenu& SkinMenu() const { return skinMenu_; }
+    const ChoiceMenu& LanguageMenu() const { return languageMenu_; }
+    const std::optional<WindowRegion>& Region() const { return region_; }
+    const std::u16string& SkinName() const { return skinName_; }
+    const std::u16string& LanguageName() const { return languageName_; }
+    const std::u16string& ResolutionFolder() const { return resolutionFolder_; }
+    // The tray menu offers "Close" only when the configuration enables it.
+    bool CloseOffered() const { return closeOffered_; }
+
+  private:
+    std::u16string SkinRoot() const;
+    std::u16string LanguageRoot() const;
+    std::u16string SkinFolder() const;
+    std::filesystem::path LanguageFile() const;
+    LabelMetrics Metrics() const;
+
+    void ListLanguages();
+    void ListSkins();
+    Status ApplySkinAndRegion();
+    Status LoadSkinTable();
+    void ApplyLanguagePack();
+    bool BeeOffered() const;
+    void StoreChoice() const;
+
+    const AppConfig& config_;
+    PictureLoader& loader_;
+    const TextMeasurer& measurer_;
+    std::filesystem::path choiceFolder_;
+    std::int32_t dotsPerInch_ = 96;
+
+    FormModel form_;
+    WindowState state_;
+    SkinTable skin_;
+    LanguageTable language_;
+    ChoiceMenu skinMenu_;
+    ChoiceMenu languageMenu_;
+    std::vector<std::u16string> languageFolders_;
+    std::optional<WindowRegion> region_;
+    std::u16string skinName_;
+    std::u16string languageName_;
+    std::u16string resolutionFolder_;
+    bool oldLayout_ = false;
+    bool closeOffered_ = true;
+};
+
+}  // namespace vocatra

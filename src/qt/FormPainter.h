@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPainter>
+
+#include "ui/FormModel.h"
+
+namespace vocatra {
+
+// The Qt colour of a colour in the window toolkit's 0x00BBGGRR encoding.
+QColor ToQColor(Colour colour);
+
+// Paints every visible control of a form that lies on the window, bottom first: pictures
+// stretched or at their natural size, labels, separators and swatches. Child windows (the
+// check boxes) paint themselves.
+void PaintForm(QPainter& painter, const FormModel& form);
+
+}  // namespace vocatra

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "app/SkinnedWindow.h"
+
+namespace vocatra {
+
+// Shows a page of the window without putting it on a screen and writes its picture to a PNG
+// file, replacing the file as a whole.
+Status SaveScreenshot(SkinnedWindow& skinned, const QString& title, std::int32_t page,
+                      const QString& file);
+
+}  // namespace vocatra

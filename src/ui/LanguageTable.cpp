@@ -1,0 +1,172 @@
+#include "ui/LanguageTable.h"
+
+#include <optional>
+#include <vector>
+
+#include "common/CommaList.h"
+#include "common/IniDocument.h"
+#include "common/IntegerConversion.h"
+#include "common/Text.h"
+#include "ui/SkinEntry.h"
+
+namespace vocatra {
+namespace {
+
+constexpr std::size_t kValueRoom = 255;
+constexpr std::size_t kLanguageItems = 10;
+constexpr std::size_t kTextRoom = 127;
+constexpr std::size_t kFaceRoom = 63;
+constexpr std::u16string_view kGlobalSection = u"GlobalFont";
+
+struct LanguageSection {
+    std::u16string_view Name;
+    std::int32_t DefaultPage;
+    std::vector<std::u16string_view> Keys;
+};
+
+const std::vector<LanguageSection>& KeyTable() {
+    static const std::vector<LanguageSection> table{
+        {u"Main",
+         kEveryPage,
+         {u"LabelMenu1", u"LabelMenu2", u"LabelMenu3", u"LabelPageEQ", u"LabelPage3D",
+          u"LabelPageEffect", u"LabelPageMic", u"LabelPageVirtual7ch1", u"LabelActive",
+          u"LabelUnDriver", u"LabelUnactive", u"LabelSync", u"LabelSetting", u"LabelSX",
+          u"LabelFeatures", u"LabelCompanyName", u"DeviceInLabel", u"DeviceOutLabel"}},
+        {u"EQ",
+         kEqPage,
+         {u"LabelEQEnable", u"LableEQ3DEnable", u"LabelEQReset", u"LabelEQS1", u"LabelEQS2",
+          u"LabelEQS3", u"LabelEQS4", u"LabelEQ60Hz", u"LabelEQ300Hz", u"LabelEQ1200Hz",
+          u"LabelEQ3600Hz", u"LabelEQ12000Hz"}},
+        {u"3D",
+         k3dPage,
+         {u"Label3DEnable", u"Label3DFBM", u"Label3DReset", u"Label3DLeftChannel",
+          u"Label3DRightChannel", u"Label3DConnection"}},
+        {u"Effect",
+         kEffectPage,
+         {u"LabelEffectNothing", u"LabelEffectTheater", u"LabelEffectBathroom",
+          u"LabelEffectLivingroom", u"LabelEffectStoneGallery"}},
+        {u"Mic", kMicPage, {u"LabelMicBoost", u"LabelMicMute", u"LabelMicGain", u"LabelMicValue"}},
+        {u"Virtual7ch1",
+         kVirtualPage,
+         {u"Label7ch1Enable", u"LabelVirtualClockwise", u"LabelVirtualCounterclockwise",
+          u"LabelVirtualEnlarge", u"LabelVirtualNarrow", u"Label7ch1Reset"}},
+        {u"About", kEveryPage, {u"LabelAbout", u"LabelWeb"}},
+        {u"Main", kEveryPage, {u"LabelWarning"}},
+    };
+    return table;
+}
+
+// The first item of a "GlobalFont" number, or `unset` when the value is empty.
+template <typename T>
+Result<T> ReadGlobalNumber(const IniDocument& document, std::u16string_view key, T unset) {
+    const std::u16string value = document.Read(kGlobalSection, key, kValueRoom);
+    const std::vector<std::u16string> items = SplitCommaList(value, kLanguageItems);
+    if (items.empty() || items[0].empty()) {
+        return unset;
+    }
+    Result<std::int32_t> number = StrictToInt(items[0]);
+    if (!number) {
+        return number.error();
+    }
+    return static_cast<T>(*number);
+}
+
+const LanguageEntry kEmptyEntry{};
+
+}  // namespace
+
+const LanguageEntry& LanguageTable::Entry(std::u16string_view key) const {
+    const auto it = Entries.find(key);
+    return it == Entries.end() ? kEmptyEntry : it->second;
+}
+
+LanguageEntry& LanguageTable::MutableEntry(std::u16string_view key) {
+    const auto it = Entries.find(key);
+    return it != Entries.end() ? it->second : Entries[std::u16string(key)];
+}
+
+Result<LanguageEntry> ParseLanguageEntry(std::u16string_view value, std::int32_t defaultPage,
+                                         bool oldLayout) {
+    const std::vector<std::u16string> items = SplitCommaList(value, kLanguageItems);
+    const auto item = [&items](std::size_t index) -> std::u16string_view {
+        return index < items.size() ? std::u16string_view(items[index]) : std::u16string_view();
+    };
+    LanguageEntry entry;
+    entry.Text = CutTo(item(0), kTextRoom);
+    if (!item(3).empty()) {
+        entry.FontName = CutTo(item(3), kFaceRoom);
+        entry.HasFontName = true;
+    }
+    struct NumberItem {
+        std::size_t Index;
+        std::int32_t* Field;
+        bool* Given;
+    };
+    std::int32_t colorUp = 0;
+    std::int32_t colorDown = 0;
+    bool pageGiven = false;
+    const NumberItem numbers[] = {
+        {1, &colorUp, &entry.HasColorUp},         {2, &colorDown, &entry.HasColorDown},
+        {4, &entry.FontSize, &entry.HasFontSize}, {5, &entry.Left, &entry.HasLeft},
+        {6, &entry.Top, &entry.HasTop},           {7, &entry.Width, &entry.HasWidth},
+        {8, &entry.Height, &entry.HasHeight},     {9, &entry.Page, &pageGiven},
+    };
+    for (const NumberItem& number : numbers) {
+        if (item(number.Index).empty()) {
+            continue;
+        }
+        Result<std::int32_t> parsed = StrictToInt(item(number.Index));
+        if (!parsed) {
+            return parsed.error();
+        }
+        *number.Field = *parsed;
+        *number.Given = true;
+    }
+    entry.ColorUp = static_cast<Colour>(colorUp);
+    entry.ColorDown = static_cast<Colour>(colorDown);
+    if (!pageGiven) {
+        entry.Page = defaultPage;
+    }
+    ShiftOldLayout(oldLayout, defaultPage, entry.HasLeft, entry.Left, entry.HasTop, entry.Top);
+    return entry;
+}
+
+Status LoadLanguage(const std::filesystem::path& languageFile, bool oldLayout,
+                    LanguageTable& table) {
+    table = LanguageTable{};
+    ReadFileStatus status = ReadFileStatus::Ok;
+    const std::optional<IniDocument> document = IniDocument::Load(languageFile, &status);
+    if (!document) {
+        return Error{u"Cannot read the language file '" + FromPath(languageFile) + u"'"};
+    }
+    Result<std::int64_t> up = ReadGlobalNumber<std::int64_t>(*document, u"ColorUp", -1);
+    if (!up) {
+        return up.error();
+    }
+    table.Global.ColorUp = *up;
+    Result<std::int64_t> down = ReadGlobalNumber<std::int64_t>(*document, u"ColorDown", -1);
+    if (!down) {
+        return down.error();
+    }
+    table.Global.ColorDown = *down;
+    table.Global.Font = CutTo(document->Read(kGlobalSection, u"Font", kValueRoom), kFaceRoom);
+    Result<std::int32_t> size = ReadGlobalNumber<std::int32_t>(*document, u"FontSize", -1);
+    if (!size) {
+        return size.error();
+    }
+    table.Global.FontSize = *size;
+
+    for (const LanguageSection& section : KeyTable()) {
+        for (std::u16string_view key : section.Keys) {
+            Result<LanguageEntry> entry = ParseLanguageEntry(
+                document->Read(section.Name, key, kValueRoom), section.DefaultPage, oldLayout);
+            if (!entry) {
+                return entry.error();
+            }
+            table.Entries[std::u16string(key)] = std::move(entry).value();
+        }
+    }
+    return Ok();
+}
+
+}  // namespace vocatra

@@ -1,0 +1,63 @@
+#include "qt/QtPictureLoader.h"
+
+#include <gtest/gtest.h>
+
+#include "common/Text.h"
+#include "support/TempFolder.h"
+
+namespace vocatra {
+namespace {
+
+const QtPicture& Decoded(const Result<PicturePtr>& picture) {
+    return static_cast<const QtPicture&>(**picture);
+}
+
+TEST(QtPictureLoader, KeysOutTheBottomLeftColourOfABitmapForTransparentControls) {
+    test::TempFolder folder;
+    QImage drawn(4, 3, QImage::Format_RGB32);
+    drawn.fill(QColor(255, 0, 255));
+    drawn.setPixelColor(1, 1, QColor(10, 200, 30));
+    ASSERT_TRUE(drawn.save(QString::fromStdString((folder / "key.bmp").string()), "BMP"));
+
+    QtPictureLoader loader;
+    const Result<PicturePtr> picture = loader.Load(folder / "key.bmp");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ((*picture)->Width(), 4);
+    EXPECT_EQ((*picture)->Height(), 3);
+    const QImage& keyed = Decoded(picture).ImageFor(true);
+    EXPECT_EQ(qAlpha(keyed.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(keyed.pixel(1, 1)), 255);
+    EXPECT_EQ(qAlpha(Decoded(picture).ImageFor(false).pixel(0, 0)), 255);
+}
+
+TEST(QtPictureLoader, KeepsTheAlphaChannelOfAPng) {
+    test::TempFolder folder;
+    QImage drawn(2, 2, QImage::Format_ARGB32);
+    drawn.fill(QColor(0, 0, 255, 0));
+    drawn.setPixelColor(0, 1, QColor(0, 0, 255, 255));
+    ASSERT_TRUE(drawn.save(QString::fromStdString((folder / "a.png").string()), "PNG"));
+
+    QtPictureLoader loader;
+    const Result<PicturePtr> picture = loader.Load(folder / "a.png");
+    ASSERT_TRUE(picture);
+    for (bool transparent : {false, true}) {
+        const QImage& image = Decoded(picture).ImageFor(transparent);
+        EXPECT_EQ(qAlpha(image.pixel(1, 1)), 0);
+        EXPECT_EQ(qAlpha(image.pixel(0, 1)), 255);
+    }
+}
+
+TEST(QtPictureLoader, APictureThatCannotBeDecodedIsAnErrorNamingTheFile) {
+    test::TempFolder folder;
+    test::WriteBytes(folder / "broken.png", "\x89PNG\r\n\x1a\nnot really");
+    test::WriteBytes(folder / "cut.bmp", "BM\x10");
+    QtPictureLoader loader;
+    for (const char* name : {"broken.png", "cut.bmp", "missing.png"}) {
+        const Result<PicturePtr> picture = loader.Load(folder / name);
+        ASSERT_FALSE(picture) << name;
+        EXPECT_NE(picture.error().message.find(FromPath(folder / name)), std::u16string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace vocatra

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
+#include "ui/FakeUiPlatform.h"
+#include "ui/MainFormDesign.h"
+#include "ui/WindowRegion.h"
+
+namespace vocatra {
+namespace {
+
+std::string U32(std::uint32_t value) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        bytes[std::size_t(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    return bytes;
+}
+
+std::string Region(std::uint32_t size, std::uint32_t type, std::uint32_t count,
+                   const std::vector<RegionRect>& rects) {
+    std::string bytes = U32(size) + U32(type) + U32(count) + U32(16 * count) + U32(0) + U32(0) +
+                        U32(700) + U32(500);
+    for (const RegionRect& r : rects) {
+        bytes += U32(std::uint32_t(r.Left)) + U32(std::uint32_t(r.Top)) +
+                 U32(std::uint32_t(r.Right)) + U32(std::uint32_t(r.Bottom));
+    }
+    return bytes;
+}
+
+TEST(WindowRegion, ReadsTheBoundsAndRectanglesOfARegionBlock) {
+    const Result<WindowRegion> region =
+        ParseRegionData(Region(32, 1, 2, {{2, 0, 698, 1}, {0, 1, 700, 500}}), u"f.rgn");
+    ASSERT_TRUE(region);
+    EXPECT_EQ(region->Right, 700);
+    EXPECT_EQ(region->Bottom, 500);
+    ASSERT_EQ(region->Rects.size(), 2u);
+    EXPECT_EQ(region->Rects[0].Left, 2);
+    EXPECT_EQ(region->Rects[1].Bottom, 500);
+}
+
+TEST(WindowRegion, RefusesBlocksThatDoNotFitTheirFile) {
+    const std::string good = Region(32, 1, 2, {{2, 0, 698, 1}, {0, 1, 700, 500}});
+    const std::string cases[] = {
+        good.substr(0, 31),                          // header cut short
+        good.substr(0, good.size() - 1),             // last rectangle cut short
+        Region(32, 1, 0xFFFFFFFFu, {{0, 0, 1, 1}}),  // a count far beyond the file
+        Region(40, 1, 1, {{0, 0, 1, 1}}),            // not a region header
+        Region(32, 2, 1, {{0, 0, 1, 1}}),            // not rectangles
+    };
+    for (const std::string& bytes : cases) {
+        const Result<WindowRegion> region = ParseRegionData(bytes, u"Skin/Dark/MainForm_Frame.rgn");
+        ASSERT_FALSE(region);
+        EXPECT_NE(region.error().message.find(u"Skin/Dark/MainForm_Frame.rgn"),
+                  std::u16string::npos);
+    }
+}
+
+TEST(WindowRegion, SizesTheWindowToTheBackgroundAndCutsOnlyWhenAsked) {
+    test::TempFolder folder;
+    FormModel form = BuildMainForm();
+    form.Get("MainFormImage").Image = std::make_shared<test::FakePicture>(640, 400);
+
+    auto plain = CutWindowRegion(0, folder / "missing.rgn", form);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->has_value());
+    EXPECT_EQ(form.Width(), 640);
+    EXPECT_EQ(form.Height(), 400);
+
+    const auto missing = CutWindowRegion(1, folder / "missing.rgn", form);
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().message.find(u"missing.rgn"), std::u16string::npos);
+
+    test::WriteBytes(folder / "frame.rgn", Region(32, 1, 1, {{0, 0, 700, 500}}));
+    auto cut = CutWindowRegion(1, folder / "frame.rgn", form);
+    ASSERT_TRUE(cut);
+    ASSERT_TRUE(cut->has_value());
+    EXPECT_EQ((*cut)->Rects.size(), 1u);
+    EXPECT_EQ(form.Width(), 640);
+}
+
+}  // namespace
+}  // namespace vocatra
