@@ -48,6 +48,8 @@ class SkinnedWindow {
     FormModel& Form() { return form_; }
     const FormModel& Form() const { return form_; }
     const WindowState& State() const { return state_; }
+    // The settings record and switches live here for the window's owner to change.
+    WindowState& MutableState() { return state_; }
     const SkinTable& Skin() const { return skin_; }
     const LanguageTable& Language() const { return language_; }
     const ChoiceMenu& SkinMenu() const { return skinMenu_; }

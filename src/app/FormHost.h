@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+
+namespace vocatra {
+
+// What the main window's logic asks of the toolkit that shows it.
+class FormHost {
+  public:
+    virtual ~FormHost() = default;
+
+    // Runs the events waiting in the queue (timer ticks, device changes, clicks) and returns.
+    virtual void LetPendingMessagesRun() = 0;
+    // A modal warning box with the application title as caption.
+    virtual void ShowWarning(std::u16string_view text) = 0;
+    // The form changed: take over size, outline and pictures and repaint.
+    virtual void Refresh() = 0;
+    // Only the notification-area icon remains.
+    virtual void HideToTray() = 0;
+    // An ordinary minimise; the taskbar button stays.
+    virtual void Minimize() = 0;
+    // The window follows the pointer until the button is released.
+    virtual void StartWindowDrag() = 0;
+};
+
+}  // namespace vocatra

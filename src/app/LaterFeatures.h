@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+
+#include "device/SpeakerVector.h"
+
+namespace vocatra {
+
+// Owners of features that the main window calls but that the program does not have yet: the
+// profile files, the microphone and its level meter, the virtual 7.1 speaker field, the LED
+// dialog, the test tone and the About dialog. The main window holds each through this seam,
+// as none until it is built; a call to a missing owner does nothing.
+class ProfileOwner {
+  public:
+    virtual ~ProfileOwner() = default;
+    virtual void SaveLastProfile() = 0;
+    virtual void LoadLastProfile() = 0;
+    virtual void LoadDefaultProfile() = 0;
+    virtual void SaveCommand() = 0;
+    virtual void LoadCommand() = 0;
+};
+
+class MicrophoneOwner {
+  public:
+    virtual ~MicrophoneOwner() = default;
+    virtual bool ReadMicStateOfChip(std::uint16_t vendorId, std::uint16_t productId) = 0;
+    virtual void OpenCapture() = 0;
+    virtual void CloseCapture() = 0;
+    virtual void ToggleMicBoost() = 0;
+    virtual void ToggleMicMute() = 0;
+    virtual void SetMicGainFromSlider() = 0;
+};
+
+class SpeakerFieldOwner {
+  public:
+    virtual ~SpeakerFieldOwner() = default;
+    virtual SpeakerVector ComputeSpeakerVector() = 0;
+    virtual void VirtualReset() = 0;
+    virtual void MoveSpeaker(std::int32_t tag, std::int32_t left, std::int32_t top) = 0;
+    virtual void ToggleVirtualEnable() = 0;
+    virtual void ToggleRotation(bool clockwise) = 0;
+    virtual void ToggleSpread(bool narrow) = 0;
+};
+
+class LedOwner {
+  public:
+    virtual ~LedOwner() = default;
+    virtual bool DialogShown() const = 0;
+    virtual void SwitchPressed() = 0;
+    virtual void SwitchReleased() = 0;
+    virtual void ShowDialog() = 0;
+};
+
+class TestToneOwner {
+  public:
+    virtual ~TestToneOwner() = default;
+    virtual bool Running() const = 0;
+    virtual void ClosePlayer() = 0;
+};
+
+class AboutOwner {
+  public:
+    virtual ~AboutOwner() = default;
+    virtual void ShowAbout() = 0;
+};
+
+struct LaterFeatures {
+    ProfileOwner* Profiles = nullptr;
+    MicrophoneOwner* Microphone = nullptr;
+    SpeakerFieldOwner* Speakers = nullptr;
+    LedOwner* Led = nullptr;
+    TestToneOwner* TestTone = nullptr;
+    AboutOwner* About = nullptr;
+};
+
+}  // namespace vocatra

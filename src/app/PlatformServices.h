@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/ChannelTransport.h"
+#include "platform/DesCipher.h"
+#include "platform/DeviceMonitor.h"
+#include "platform/DeviceTree.h"
+#include "platform/HidBus.h"
+#include "platform/PictureLoader.h"
+#include "platform/Sleeper.h"
+#include "platform/TextMeasurer.h"
+
+namespace vocatra {
+
+// The operating-system services the main window reaches the world through: the real ones on
+// Linux, or the in-memory ones of the demo and the tests.
+struct PlatformServices {
+    HidBus& Hid;
+    DeviceTree& Tree;
+    DeviceMonitor& Monitor;
+    ChannelTransport& Channel;
+    DesCipher& Cipher;
+    Sleeper& Sleep;
+    PictureLoader& Pictures;
+    const TextMeasurer& Text;
+};
+
+}  // namespace vocatra

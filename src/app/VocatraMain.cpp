@@ -1,0 +1,161 @@
+#include "app/VocatraMain.h"
+
+#include "app/DeviceListKey.h"
+#include "common/Diagnostics.h"
+#include "common/Text.h"
+#include "device/DeviceIdMgr.h"
+#include "profiles/UserFolders.h"
+
+namespace vocatra {
+namespace {
+
+constexpr std::u16string_view kDeviceListSection = u"USB_VID_PID";
+constexpr std::uint32_t kEnvironmentNothing = 0;
+constexpr std::uint32_t kCommit = 1;
+
+}  // namespace
+
+TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices services, FormHost& host)
+    : config_(config),
+      services_(services),
+      host_(host),
+      pictures_(services.Pictures),
+      skinned_(config, pictures_, services.Text, ProfileFolder(config.InstallFolderName)),
+      driver_(services.Channel, services.Sleep),
+      presence_(
+          DeviceServices{services.Hid, services.Tree, driver_, services.Cipher, services.Sleep},
+          *this, Settings(), ToPath(config.ConfigFilePath), kDeviceListKey),
+      chip_(services.Hid, *this, Settings(), memory_) {}
+
+TAudioMainForm::~TAudioMainForm() = default;
+
+Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& screen) {
+    startingUp_ = true;
+    // Without an installer the per-user folder and choice file are made here, once.
+    if (!config_.InstallFolderName.empty()) {
+        EnsureUserChoiceFile(ProfileFolder(config_.InstallFolderName));
+    }
+    if (Status shown = skinned_.StartUp(screen, DeviceState::Absent); !shown) {
+        return shown;
+    }
+
+    CDeviceIdMgr list(services_.Cipher, kDeviceListKey);
+    (void)list.LoadDeviceList(ToPath(config_.ConfigFilePath), kDeviceListSection);
+    presence_.DetectDevice(list.Devices);
+
+    memory_.Image.InitConfigImage();
+    memory_.Eq = DefaultEqBlock;
+    for (int preset = 1; preset <= 4; ++preset) {
+        memory_.Image.PackEqPreset(preset, memory_.Eq);
+    }
+    if (ReadConfigLenient(config_, kDefaultIni) == 1 && later_.Profiles) {
+        later_.Profiles->LoadDefaultProfile();
+    }
+    Settings().Enabled3D = 0;
+    Settings().Fbm = 1;
+    memory_.D3 = ConfigImage::Load3dDefaults();
+    memory_.D3 = memory_.Image.Load3dFromImage();
+    Settings().CurrentEffect = 1;
+
+    const SpeakerVector start =
+        later_.Speakers ? later_.Speakers->ComputeSpeakerVector() : SpeakerVector{};
+    if (presence_.DeviceActive) {
+        driver_.InitDriverChannel(start);
+        Settings().MicBoost = 0;
+        Settings().MicMute = 0;
+        if (later_.Microphone && later_.Microphone->ReadMicStateOfChip(VendorId(), ProductId())) {
+            presence_.MicStateKnown = true;
+        }
+    }
+    if (later_.Speakers) {
+        later_.Speakers->VirtualReset();
+    }
+    driver_.CommitEnvironment(kCommit);
+    if (later_.Profiles) {
+        later_.Profiles->LoadLastProfile();
+    }
+    skinned_.ShowPage(1);
+    startingUp_ = false;
+    return Ok();
+}
+
+void TAudioMainForm::ShutdownSequence() {
+    if (later_.Profiles) {
+        later_.Profiles->SaveLastProfile();
+    }
+    if (later_.TestTone) {
+        later_.TestTone->ClosePlayer();
+    }
+    if (ShutdownChip()) {
+        presence_.DeviceHandle.reset();
+    }
+}
+
+bool TAudioMainForm::ShutdownChip() {
+    chip_.SetEqBypass(false);
+    chip_.SwitchEqEngine(false);
+    chip_.WriteFbm(true);
+    chip_.Set3dFlag(false);
+    chip_.Switch3dEngine(false);
+    const ChipHandle handle = chip_.Open();
+    if (!handle) {
+        return false;
+    }
+    WriteChipRegister(*handle, 0x100, 0x00);
+    driver_.SetEnvironment(kEnvironmentNothing);
+    driver_.CommitEnvironment(kCommit);
+    Settings().Virtual71Enabled = 0;
+    if (later_.Speakers) {
+        later_.Speakers->VirtualReset();
+    }
+    SendClosingReport(*handle);
+    return true;
+}
+
+void TAudioMainForm::OnPointerPress(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+
+void TAudioMainForm::OnPointerMove(std::int32_t, std::int32_t) {}
+
+void TAudioMainForm::OnPointerRelease(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+
+void TAudioMainForm::OnDeviceEvents() {
+    for (const DeviceEvent& event : services_.Monitor.TakeEvents()) {
+        presence_.OnDeviceChange(event);
+        host_.LetPendingMessagesRun();
+    }
+}
+
+Status TAudioMainForm::SkinMenuClick(std::size_t index) {
+    Status switched = skinned_.SkinMenuClick(index);
+    host_.Refresh();
+    return switched;
+}
+
+Status TAudioMainForm::LanguageMenuClick(std::size_t index) {
+    Status switched = skinned_.LanguageMenuClick(index);
+    host_.Refresh();
+    return switched;
+}
+
+void TAudioMainForm::ShowDeviceState(DeviceState state) {
+    (void)skinned_.ShowDeviceState(state);
+    if (!startingUp_) {
+        host_.Refresh();
+    }
+}
+
+void TAudioMainForm::RestoreLedLine() {
+    chip_.RestoreLedLine(Settings().LedOn);
+}
+
+bool TAudioMainForm::ReadMicStateOfChip(std::uint16_t vendorId, std::uint16_t productId) {
+    return later_.Microphone && later_.Microphone->ReadMicStateOfChip(vendorId, productId);
+}
+
+void TAudioMainForm::CloseLevelMeterCapture() {
+    if (later_.Microphone) {
+        later_.Microphone->CloseCapture();
+    }
+}
+
+}  // namespace vocatra

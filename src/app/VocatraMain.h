@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "app/AppConfig.h"
+#include "app/DevicePresence.h"
+#include "app/FormHost.h"
+#include "app/LaterFeatures.h"
+#include "app/PlatformServices.h"
+#include "app/SkinnedWindow.h"
+#include "device/DriverChannel.h"
+#include "features/ChipCommands.h"
+#include "ui/PictureCache.h"
+
+namespace vocatra {
+
+// The main window's logic: it owns every piece of the program's state, runs the start-up and
+// the shutdown in their fixed order, follows the chip as it comes and goes, and turns pointer
+// input into the features' actions. The toolkit shows it through FormHost.
+class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
+  public:
+    TAudioMainForm(const AppConfig& config, PlatformServices services, FormHost& host);
+    ~TAudioMainForm() override;
+
+    // The start-up sequence. An error (a broken skin or language pack, a missing strict
+    // configuration key) ends the start-up; the caller shows it.
+    Status MainWindowConstruction(const SkinnedWindow::Screen& screen);
+    // Saves what must outlive the run and switches the chip's features off.
+    void ShutdownSequence();
+
+    // Pointer input: client coordinates of the window and screen coordinates of the pointer.
+    void OnPointerPress(std::int32_t x, std::int32_t y, std::int32_t screenX, std::int32_t screenY);
+    void OnPointerMove(std::int32_t screenX, std::int32_t screenY);
+    void OnPointerRelease(std::int32_t x, std::int32_t y, std::int32_t screenX,
+                          std::int32_t screenY);
+
+    // The device monitor has events pending.
+    void OnDeviceEvents();
+
+    Status SkinMenuClick(std::size_t index);
+    Status LanguageMenuClick(std::size_t index);
+
+    SkinnedWindow& Window() { return skinned_; }
+    const AppConfig& Config() const { return config_; }
+    const DevicePresence& Presence() const { return presence_; }
+    const ChipMemory& Memory() const { return memory_; }
+    SoundSettings& Settings() { return skinned_.MutableState().Settings; }
+
+  private:
+    // DevicePresenceHost
+    void ShowDeviceState(DeviceState state) override;
+    void RestoreLedLine() override;
+    bool ReadMicStateOfChip(std::uint16_t vendorId, std::uint16_t productId) override;
+    void CloseLevelMeterCapture() override;
+    // ChipTarget
+    std::uint16_t VendorId() const override { return presence_.DeviceVendorId; }
+    std::uint16_t ProductId() const override { return presence_.DeviceProductId; }
+    bool Present() const override { return presence_.DeviceHandle != nullptr; }
+
+    // False when the chip could not be opened for the last steps.
+    bool ShutdownChip();
+
+    const AppConfig& config_;
+    PlatformServices services_;
+    FormHost& host_;
+    PictureCache pictures_;
+    SkinnedWindow skinned_;
+    DriverChannel driver_;
+    DevicePresence presence_;
+    ChipMemory memory_;
+    ChipCommands chip_;
+    LaterFeatures later_;
+    bool startingUp_ = true;
+};
+
+}  // namespace vocatra
