@@ -56,7 +56,7 @@ void DevicePresence::OnDeviceArrival(const DeviceEvent&) {
     }
     Diagnostic(u"DeviceArrival2");
     CDeviceIdMgr list(services_.Cipher, listKey_);
-    (void)list.LoadDeviceList(configFile_, u"USB_VID_PID");
+    (void)list.LoadDeviceList(configFile_, kSupportedDeviceSection);
     const DeviceSearchResult found = FindSupportedDevice(services_.Tree, list.Devices);
     if (!found.Found) {
         return;

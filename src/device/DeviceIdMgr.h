@@ -11,6 +11,9 @@
 
 namespace vocatra {
 
+// The section of "AudioConfig.cfg" that holds the list.
+inline constexpr std::u16string_view kSupportedDeviceSection = u"USB_VID_PID";
+
 // The supported-device list: entries "hardware-ID pattern,base64" whose base64 text is the
 // pattern encrypted under the list key. Only entries that decrypt to their own pattern count.
 class CDeviceIdMgr {

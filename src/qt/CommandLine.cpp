@@ -1,33 +1,94 @@
 #include "qt/CommandLine.h"
 
+#include <array>
 #include <string_view>
 
 #include "common/IntegerConversion.h"
 #include "common/Text.h"
 
 namespace vocatra {
+namespace {
+
+// Switches QGuiApplication and QApplication take out of the arguments themselves.
+constexpr std::array<std::string_view, 13> kQtSwitchesWithValue = {
+    "-platform",    "-platformpluginpath", "-platformtheme", "-plugin",  "-qwindowgeometry",
+    "-qwindowicon", "-qwindowtitle",       "-session",       "-display", "-geometry",
+    "-style",       "-stylesheet",         "-qmljsdebugger"};
+constexpr std::array<std::string_view, 5> kQtSwitches = {"-reverse", "-widgetcount", "-nograb",
+                                                         "-dograb", "-sync"};
+
+bool OneOf(std::string_view argument, auto const& list) {
+    for (std::string_view entry : list) {
+        // Qt also accepts its switches with two dashes.
+        if (argument == entry || (argument.size() == entry.size() + 1 && argument[0] == '-' &&
+                                  argument.substr(1) == entry)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString Local(std::string_view text) {
+    return QString::fromLocal8Bit(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: vocatra [options]\n"
+           "Control panel for the Vocatra USB audio chips.\n"
+           "\n"
+           "  --demo               run with a virtual chip and driver instead of the real ones\n"
+           "  --trace FILE         append every exchange with the chip and the driver to FILE\n"
+           "  --quit               ask the running Vocatra to close, saving its settings\n"
+           "  --probe              exit 0 when a supported chip is plugged in, 1 otherwise\n"
+           "  --screenshot FILE    render the window to a PNG file without showing it, then end\n"
+           "  --page N             the page --screenshot renders (1 to 5, default 1)\n"
+           "  -boot                start hidden in the notification area\n"
+           "  --help               show this text\n"
+           "  --version            show the version\n";
+}
 
 Result<CommandLine> ParseCommandLine(int argc, char** argv) {
     CommandLine options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        const bool takesValue = argument == "--screenshot" || argument == "--page";
-        if (!takesValue) {
-            continue;  // other switches belong to Qt or to the window's start-up
+        if (argument == "--demo") {
+            options.Demo = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.Help = true;
+        } else if (argument == "--version") {
+            options.Version = true;
+        } else if (argument == "--quit") {
+            options.Quit = true;
+        } else if (argument == "--probe") {
+            options.Probe = true;
+        } else if (argument.find("-boot") != std::string_view::npos) {
+            // A plain substring test, as autostart entries have always passed it.
+            options.Boot = true;
+        } else if (argument.find("-start") != std::string_view::npos) {
+            // Belongs to the simple-mode dialog, which the main window never shows.
+        } else if (OneOf(argument, kQtSwitches)) {
+        } else if (argument == "--trace" || argument == "--screenshot" || argument == "--page" ||
+                   OneOf(argument, kQtSwitchesWithValue)) {
+            if (i + 1 >= argc) {
+                return Error{u"The option " + Utf8ToUtf16(argument) + u" needs a value"};
+            }
+            const std::string_view value = argv[++i];
+            if (argument == "--trace") {
+                options.Trace = Local(value);
+            } else if (argument == "--screenshot") {
+                options.Screenshot = Local(value);
+            } else if (argument == "--page") {
+                Result<std::int32_t> page = StrictToInt(Utf8ToUtf16(value));
+                if (!page || *page < 1 || *page > 5) {
+                    return Error{u"'" + Utf8ToUtf16(value) + u"' is not a page number from 1 to 5"};
+                }
+                options.Page = *page;
+            }
+        } else {
+            return Error{u"Unknown option '" + Utf8ToUtf16(argument) + u"'"};
         }
-        if (i + 1 >= argc) {
-            return Error{u"The switch " + Utf8ToUtf16(argument) + u" needs a value"};
-        }
-        const std::string_view value = argv[++i];
-        if (argument == "--screenshot") {
-            options.Screenshot = QString::fromLocal8Bit(value.data(), qsizetype(value.size()));
-            continue;
-        }
-        Result<std::int32_t> page = StrictToInt(Utf8ToUtf16(value));
-        if (!page || *page < 1 || *page > 5) {
-            return Error{u"'" + Utf8ToUtf16(value) + u"' is not a page number from 1 to 5"};
-        }
-        options.Page = *page;
     }
     return options;
 }

@@ -1,17 +1,22 @@
 #include "qt/MainWindow.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QWindow>
 
+#include "common/Diagnostics.h"
 #include "qt/FormPainter.h"
 #include "qt/QtTextMeasurer.h"
 
 namespace vocatra {
 
-MainWindow::MainWindow(SkinnedWindow& skinned, const QString& title, QWidget* parent)
-    : QWidget(parent), skinned_(skinned) {
+MainWindow::MainWindow(SkinnedWindow& skinned, const QString& title, bool demo, QWidget* parent)
+    : QWidget(parent), skinned_(skinned), demo_(demo) {
     setWindowFlag(Qt::FramelessWindowHint);
-    setWindowTitle(title);
+    setWindowTitle(demo ? title + QStringLiteral(" (demo)") : title);
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (const Control& control : skinned_.Form().Controls()) {
         if (control.IsWindowed()) {
@@ -62,6 +67,30 @@ void MainWindow::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     PaintForm(painter, skinned_.Form());
+    if (demo_) {
+        PaintDemoBadge(painter);
+    }
+    if (!painted_) {
+        painted_ = true;
+        Diagnostic(u"FirstPaint");
+    }
+}
+
+void MainWindow::PaintDemoBadge(QPainter& painter) {
+    // Bottom centre, clear of the outline's rounded corners and of the pages' controls.
+    const QRect badge(width() / 2 - 28, height() - 22, 56, 16);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(200, 40, 40, 220));
+    painter.drawRoundedRect(badge, 4, 4);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(badge, Qt::AlignCenter, QStringLiteral("DEMO"));
+    painter.restore();
 }
 
 QImage MainWindow::Render() {
@@ -71,6 +100,88 @@ QImage MainWindow::Render() {
     const QRegion outline = Outline();
     render(&painter, QPoint(), outline.isEmpty() ? QRegion(rect()) : outline);
     return image;
+}
+
+void MainWindow::HideToTray() {
+    hide();
+}
+
+void MainWindow::RestoreFromTray() {
+    plainMinimize_ = false;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::MinimizePlain() {
+    plainMinimize_ = true;
+    showMinimized();
+}
+
+void MainWindow::StartDrag() {
+    releaseMouse();
+    if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
+        return;
+    }
+    // The platform cannot move the window for us: follow the pointer until the release.
+    manualDragOffset_ = pressScreen_ - pos();
+    grabMouse();
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    pressScreen_ = event->globalPosition().toPoint();
+    grabMouse();
+    emit pointerPressed(event->position().toPoint(), pressScreen_);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) {
+        return;
+    }
+    const QPoint screen = event->globalPosition().toPoint();
+    if (manualDragOffset_) {
+        move(screen - *manualDragOffset_);
+    }
+    emit pointerMoved(screen);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    releaseMouse();
+    manualDragOffset_.reset();
+    emit pointerReleased(event->position().toPoint(), event->globalPosition().toPoint());
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) {
+        return;
+    }
+    if (!isMinimized()) {
+        plainMinimize_ = false;
+    } else if (!plainMinimize_) {
+        // The window manager's minimise leaves only the tray icon; hide once the state
+        // change is through.
+        QTimer::singleShot(0, this, &MainWindow::HideToTray);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit closeRequested();
+}
+
+bool MainWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        emit activated();
+    }
+    return QWidget::event(event);
 }
 
 }  // namespace vocatra

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/SkinnedWindow.h"
@@ -12,11 +14,15 @@ class QCheckBox;
 namespace vocatra {
 
 // The borderless main window: one canvas that paints the skinned form in z-order, shaped by
-// the skin's region, with the plain check boxes as child widgets placed by the form.
+// the skin's region, with the plain check boxes as child widgets placed by the form. It
+// reports the left button's presses, moves and releases in client and screen coordinates and
+// keeps the pointer while the button is down, so a drag follows it outside the window.
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit MainWindow(SkinnedWindow& skinned, const QString& title, QWidget* parent = nullptr);
+    // A demo window says so in its title and with a badge on the canvas.
+    MainWindow(SkinnedWindow& skinned, const QString& title, bool demo = false,
+               QWidget* parent = nullptr);
 
     // Takes over size, outline and check boxes from the form and repaints.
     void Refresh();
@@ -24,13 +30,43 @@ class MainWindow : public QWidget {
     // The window as it looks now, outside its outline transparent.
     QImage Render();
 
+    // Only the notification-area icon remains.
+    void HideToTray();
+    // Shown again, in front and active.
+    void RestoreFromTray();
+    // An ordinary minimise that keeps the taskbar button (a system minimise hides to the tray).
+    void MinimizePlain();
+    // The window follows the pointer until the left button is released: the window manager
+    // moves it where it can, else the window moves itself.
+    void StartDrag();
+
+  signals:
+    void pointerPressed(QPoint client, QPoint screen);
+    void pointerMoved(QPoint screen);
+    void pointerReleased(QPoint client, QPoint screen);
+    void activated();
+    // The window system asks the window to close: the program ends.
+    void closeRequested();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     QRegion Outline() const;
+    void PaintDemoBadge(QPainter& painter);
 
     SkinnedWindow& skinned_;
+    bool demo_;
+    bool painted_ = false;
+    bool plainMinimize_ = false;
+    QPoint pressScreen_;
+    std::optional<QPoint> manualDragOffset_;  // pointer to window origin while it moves itself
     std::map<std::string, QCheckBox*> checkBoxes_;
 };
 

@@ -1,26 +1,31 @@
 #include "qt/TrayIcon.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
+#include "app/VocatraMain.h"
 #include "qt/MainWindow.h"
 
 namespace vocatra {
 
-TrayIcon::TrayIcon(SkinnedWindow& skinned, MainWindow& window, const QIcon& icon,
-                   const QString& hint)
-    : skinned_(skinned), window_(window) {
+TrayIcon::TrayIcon(TAudioMainForm& form, MainWindow& window, const QIcon& icon, const QString& hint)
+    : form_(form), window_(window) {
     languageMenu_.setTitle(QStringLiteral("Language"));
     skinMenu_.setTitle(QStringLiteral("Skin"));
     menu_.addMenu(&languageMenu_);
     menu_.addMenu(&skinMenu_);
-    if (skinned_.CloseOffered()) {
-        menu_.addAction(QStringLiteral("Close"), qApp, &QApplication::quit);
+    if (form_.Window().CloseOffered()) {
+        menu_.addAction(QStringLiteral("Close"), this, &TrayIcon::closeRequested);
     }
     Rebuild();
     tray_.setIcon(icon);
     tray_.setToolTip(hint);
     tray_.setContextMenu(&menu_);
+    connect(&tray_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger) {
+                    window_.RestoreFromTray();
+                }
+            });
     tray_.show();
 }
 
@@ -35,13 +40,12 @@ void TrayIcon::Fill(QMenu& submenu, const ChoiceMenu& choices, bool skins) {
 }
 
 void TrayIcon::Rebuild() {
-    Fill(languageMenu_, skinned_.LanguageMenu(), false);
-    Fill(skinMenu_, skinned_.SkinMenu(), true);
+    Fill(languageMenu_, form_.Window().LanguageMenu(), false);
+    Fill(skinMenu_, form_.Window().SkinMenu(), true);
 }
 
 void TrayIcon::Choose(bool skins, std::size_t index) {
-    const Status status = skins ? skinned_.SkinMenuClick(index) : skinned_.LanguageMenuClick(index);
-    window_.Refresh();
+    const Status status = skins ? form_.SkinMenuClick(index) : form_.LanguageMenuClick(index);
     Rebuild();
     if (!status) {
         ShowErrorBox(window_.windowTitle(), status.error());

@@ -5,27 +5,34 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
-#include "app/SkinnedWindow.h"
+#include "common/Result.h"
 
 namespace vocatra {
 
 class MainWindow;
+class TAudioMainForm;
+struct ChoiceMenu;
 
 // The notification-area icon and its menu: the Language and Skin submenus of the packs found
-// at start-up, and "Close" when the configuration offers it.
+// at start-up, and "Close" when the configuration offers it. A click restores the window:
+// a double click, or a single one, as StatusNotifierItem hosts report no double clicks.
 class TrayIcon : public QObject {
     Q_OBJECT
   public:
-    TrayIcon(SkinnedWindow& skinned, MainWindow& window, const QIcon& icon, const QString& hint);
+    TrayIcon(TAudioMainForm& form, MainWindow& window, const QIcon& icon, const QString& hint);
 
     QMenu& Menu() { return menu_; }
+
+  signals:
+    // "Close" was chosen: the program ends.
+    void closeRequested();
 
   private:
     void Rebuild();
     void Fill(QMenu& submenu, const ChoiceMenu& choices, bool skins);
     void Choose(bool skins, std::size_t index);
 
-    SkinnedWindow& skinned_;
+    TAudioMainForm& form_;
     MainWindow& window_;
     QMenu menu_;
     QMenu languageMenu_;

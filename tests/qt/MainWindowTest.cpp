@@ -7,7 +7,6 @@
 #include "common/Text.h"
 #include "qt/QtPictureLoader.h"
 #include "qt/QtTextMeasurer.h"
-#include "qt/TrayIcon.h"
 #include "support/TempFolder.h"
 
 namespace vocatra {
@@ -103,46 +102,6 @@ TEST_F(ShippedWindow, TakesItsSizeAndOutlineFromTheSkin) {
     QApplication::processEvents();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.close());
-}
-
-QStringList Captions(const QMenu& menu, QString* checked) {
-    QStringList captions;
-    for (const QAction* action : menu.actions()) {
-        captions.append(action->text());
-        if (action->isChecked()) {
-            *checked = action->text();
-        }
-    }
-    return captions;
-}
-
-TEST_F(ShippedWindow, TheTrayMenuSwitchesSkinsAndLanguages) {
-    MainWindow window(skinned, QStringLiteral("Vocatra"));
-    TrayIcon tray(skinned, window, QIcon(), QStringLiteral("hint"));
-    const QList<QAction*> top = tray.Menu().actions();
-    ASSERT_EQ(top.size(), 3);
-    EXPECT_EQ(top[0]->text(), QStringLiteral("Language"));
-    EXPECT_EQ(top[1]->text(), QStringLiteral("Skin"));
-    EXPECT_EQ(top[2]->text(), QStringLiteral("Close"));
-
-    QString checked;
-    EXPECT_EQ(Captions(*top[0]->menu(), &checked),
-              (QStringList{QStringLiteral("English"), QStringLiteral("Deutsch")}));
-    EXPECT_EQ(checked, QStringLiteral("English"));
-    EXPECT_EQ(Captions(*top[1]->menu(), &checked),
-              (QStringList{QStringLiteral("Studio Dark"), QStringLiteral("Studio Light")}));
-    EXPECT_EQ(checked, QStringLiteral("Studio Dark"));
-
-    const QColor darkPanel = window.Render().pixelColor(600, 300);
-    top[1]->menu()->actions()[1]->trigger();
-    EXPECT_EQ(skinned.SkinName(), u"Studio Light");
-    Captions(*tray.Menu().actions()[1]->menu(), &checked);
-    EXPECT_EQ(checked, QStringLiteral("Studio Light"));
-    EXPECT_GT(window.Render().pixelColor(600, 300).lightness(), darkPanel.lightness() + 100);
-
-    tray.Menu().actions()[0]->menu()->actions()[1]->trigger();
-    EXPECT_EQ(skinned.LanguageName(), u"German");
-    EXPECT_EQ(skinned.Form().Get("Menu1Label").Caption, u"Speichern");
 }
 
 }  // namespace

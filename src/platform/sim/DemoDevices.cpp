@@ -1,0 +1,13 @@
+#include "platform/sim/DemoDevices.h"
+
+namespace vocatra::sim {
+
+DemoDevices::DemoDevices(bool chipPlugged) : Extension(u"\\\\.\\Class#VocatraExtension&D5F2&9001") {
+    Extension.Present = chipPlugged;
+    if (chipPlugged) {
+        Hid.Add(kHidPath, Chip);
+        Tree.Ids = {kHardwareId};
+    }
+}
+
+}  // namespace vocatra::sim

@@ -1,0 +1,50 @@
+#include "qt/PlatformAssembly.h"
+
+#include <QFile>
+
+namespace vocatra {
+
+Result<std::unique_ptr<PlatformAssembly>> PlatformAssembly::Create(DeviceWorld world,
+                                                                   const QString& traceFile) {
+    std::unique_ptr<ProtocolTrace> trace;
+    if (!traceFile.isEmpty()) {
+        trace = std::make_unique<ProtocolTrace>(
+            std::filesystem::path(QFile::encodeName(traceFile).toStdString()));
+        if (!trace->Valid()) {
+            return Error{u"Cannot open the trace file '" + traceFile.toStdU16String() + u"'"};
+        }
+    }
+    return std::unique_ptr<PlatformAssembly>(new PlatformAssembly(world, std::move(trace)));
+}
+
+PlatformAssembly::PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTrace> trace)
+    : trace_(std::move(trace)) {
+    if (world == DeviceWorld::Real) {
+        real_ = std::make_unique<LinuxDevices>();
+        hid_ = &real_->Hid;
+        tree_ = &real_->Tree;
+        monitor_ = real_->Monitor ? static_cast<DeviceMonitor*>(real_->Monitor.get()) : &quiet_;
+        channel_ = &real_->Channel;
+        sleeper_ = &real_->Sleep;
+    } else {
+        memory_ = std::make_unique<sim::DemoDevices>(world == DeviceWorld::Demo);
+        hid_ = &memory_->Hid;
+        tree_ = &memory_->Tree;
+        monitor_ = &memory_->Monitor;
+        channel_ = &memory_->Extension;
+        sleeper_ = &memory_->Sleep;
+    }
+    if (trace_) {
+        tracedHid_ = std::make_unique<TracingHidBus>(*hid_, *trace_);
+        tracedChannel_ = std::make_unique<TracingChannelTransport>(*channel_, *trace_);
+        hid_ = tracedHid_.get();
+        channel_ = tracedChannel_.get();
+    }
+}
+
+PlatformServices PlatformAssembly::Services() {
+    return PlatformServices{*hid_,   *tree_,    *monitor_, *channel_,
+                            cipher_, *sleeper_, pictures_, text_};
+}
+
+}  // namespace vocatra

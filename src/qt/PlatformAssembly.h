@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "app/PlatformServices.h"
+#include "common/Result.h"
+#include "device/ProtocolTrace.h"
+#include "platform/linux/LinuxDevices.h"
+#include "platform/linux/NettleDesCipher.h"
+#include "platform/sim/DemoDevices.h"
+#include "qt/QtPictureLoader.h"
+#include "qt/QtTextMeasurer.h"
+
+namespace vocatra {
+
+// Which devices the program talks to.
+enum class DeviceWorld {
+    Real,     // the chip on hidraw, udev, the driver extension's sockets
+    Demo,     // the virtual chip and driver extension, plugged in
+    Nothing,  // in memory with nothing plugged in: touches no real device
+};
+
+// Owns the operating-system services of one run and lends them to the main window; with a
+// trace file, every exchange with the chip and the driver extension is written to it.
+class PlatformAssembly {
+  public:
+    // The error names a trace file that cannot be opened.
+    static Result<std::unique_ptr<PlatformAssembly>> Create(DeviceWorld world,
+                                                            const QString& traceFile);
+
+    PlatformServices Services();
+    DeviceMonitor& Monitor() { return *monitor_; }
+
+  private:
+    PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTrace> trace);
+
+    std::unique_ptr<LinuxDevices> real_;
+    std::unique_ptr<sim::DemoDevices> memory_;
+    sim::SimDeviceMonitor quiet_;  // stands in when the real monitor cannot be set up
+    HidBus* hid_ = nullptr;
+    DeviceTree* tree_ = nullptr;
+    DeviceMonitor* monitor_ = nullptr;
+    ChannelTransport* channel_ = nullptr;
+    Sleeper* sleeper_ = nullptr;
+    std::unique_ptr<ProtocolTrace> trace_;
+    std::unique_ptr<TracingHidBus> tracedHid_;
+    std::unique_ptr<TracingChannelTransport> tracedChannel_;
+    NettleDesCipher cipher_;
+    QtPictureLoader pictures_;
+    QtTextMeasurer text_;
+};
+
+}  // namespace vocatra

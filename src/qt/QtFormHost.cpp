@@ -1,0 +1,91 @@
+#include "qt/QtFormHost.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include "app/VocatraMain.h"
+#include "common/Diagnostics.h"
+#include "qt/MainWindow.h"
+
+namespace vocatra {
+
+QtFormHost::QtFormHost(const QString& title, QObject* parent) : QObject(parent), title_(title) {}
+
+QtFormHost::~QtFormHost() = default;
+
+void QtFormHost::Attach(TAudioMainForm& form, MainWindow& window, DeviceMonitor& monitor,
+                        bool boot) {
+    form_ = &form;
+    window_ = &window;
+    boot_ = boot;
+    connect(&window, &MainWindow::pointerPressed, this, [this](QPoint client, QPoint screen) {
+        form_->OnPointerPress(client.x(), client.y(), screen.x(), screen.y());
+        Refresh();
+    });
+    connect(&window, &MainWindow::pointerMoved, this, [this](QPoint screen) {
+        form_->OnPointerMove(screen.x(), screen.y());
+        Refresh();
+    });
+    connect(&window, &MainWindow::pointerReleased, this, [this](QPoint client, QPoint screen) {
+        form_->OnPointerRelease(client.x(), client.y(), screen.x(), screen.y());
+        Refresh();
+    });
+    connect(&window, &MainWindow::activated, this, &QtFormHost::OnActivated);
+    // The demo's and the tests' monitors have nothing to watch.
+    if (monitor.FileDescriptor() >= 0) {
+        deviceEvents_ =
+            std::make_unique<QSocketNotifier>(monitor.FileDescriptor(), QSocketNotifier::Read);
+        connect(deviceEvents_.get(), &QSocketNotifier::activated, this,
+                [this] { form_->OnDeviceEvents(); });
+    }
+}
+
+void QtFormHost::OnActivated() {
+    Diagnostic(u"FormActivate");
+    if (firstActivationDone_) {
+        return;
+    }
+    firstActivationDone_ = true;
+    if (boot_) {
+        Diagnostic(u"-serviceboot");
+        HideToTray();
+    }
+}
+
+void QtFormHost::LetPendingMessagesRun() {
+    QCoreApplication::processEvents();
+}
+
+void QtFormHost::ShowWarning(std::u16string_view text) {
+    QWidget* parent = window_ != nullptr && window_->isVisible() ? window_ : nullptr;
+    QMessageBox box(QMessageBox::Warning, title_,
+                    QString::fromUtf16(text.data(), qsizetype(text.size())), QMessageBox::Ok,
+                    parent);
+    box.exec();
+}
+
+void QtFormHost::Refresh() {
+    if (window_ != nullptr) {
+        window_->Refresh();
+    }
+}
+
+void QtFormHost::HideToTray() {
+    if (window_ != nullptr) {
+        window_->HideToTray();
+    }
+}
+
+void QtFormHost::Minimize() {
+    if (window_ != nullptr) {
+        window_->MinimizePlain();
+    }
+}
+
+void QtFormHost::StartWindowDrag() {
+    if (window_ != nullptr) {
+        window_->StartDrag();
+    }
+}
+
+}  // namespace vocatra

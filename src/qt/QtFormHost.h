@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QString>
+#include <memory>
+
+#include "app/FormHost.h"
+#include "platform/DeviceMonitor.h"
+
+namespace vocatra {
+
+class MainWindow;
+class TAudioMainForm;
+
+// The Qt side of the main window's logic: it carries the window's pointer input, activation
+// and device notifications to the form and does for the form what needs the toolkit.
+class QtFormHost final : public QObject, public FormHost {
+    Q_OBJECT
+  public:
+    explicit QtFormHost(const QString& title, QObject* parent = nullptr);
+    ~QtFormHost() override;
+
+    // From now on the window's events reach the form and the form's requests the window.
+    // `boot` hides the window to the tray at its first activation.
+    void Attach(TAudioMainForm& form, MainWindow& window, DeviceMonitor& monitor, bool boot);
+
+    void LetPendingMessagesRun() override;
+    void ShowWarning(std::u16string_view text) override;
+    void Refresh() override;
+    void HideToTray() override;
+    void Minimize() override;
+    void StartWindowDrag() override;
+
+  private:
+    void OnActivated();
+
+    QString title_;
+    TAudioMainForm* form_ = nullptr;
+    MainWindow* window_ = nullptr;
+    std::unique_ptr<QSocketNotifier> deviceEvents_;
+    bool boot_ = false;
+    bool firstActivationDone_ = false;
+};
+
+}  // namespace vocatra

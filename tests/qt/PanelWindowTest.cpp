@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "app/VocatraMain.h"
+#include "common/Diagnostics.h"
+#include "common/Text.h"
+#include "qt/MainWindow.h"
+#include "qt/PlatformAssembly.h"
+#include "qt/QtFormHost.h"
+#include "qt/TrayIcon.h"
+#include "support/TempFolder.h"
+
+namespace vocatra {
+namespace {
+
+// The whole panel as the program assembles it, on the in-memory devices, with the shipped
+// packs and a private configuration folder.
+class PanelWindow : public ::testing::Test {
+  protected:
+    PanelWindow() : savedConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home_.path().string()));
+        LoadAppConfig(config_, Utf8ToUtf16(VOCATRA_TEST_PROGRAM_DIR "vocatra"), kConfigFileName);
+    }
+    ~PanelWindow() override { qputenv("XDG_CONFIG_HOME", savedConfigHome_); }
+
+    void Start(DeviceWorld world, bool boot = false) {
+        assembly_ = std::move(PlatformAssembly::Create(world, {})).value();
+        form_ = std::make_unique<TAudioMainForm>(config_, assembly_->Services(), host_);
+        const Status status = form_->MainWindowConstruction({800, 600, 96});
+        ASSERT_TRUE(status) << Utf16ToUtf8(status ? u"" : status.error().message);
+        window_ = std::make_unique<MainWindow>(form_->Window(), QStringLiteral("Vocatra"),
+                                               world == DeviceWorld::Demo);
+        host_.Attach(*form_, *window_, assembly_->Monitor(), boot);
+    }
+
+    void Mouse(QEvent::Type type, QPoint client, Qt::MouseButtons buttons) {
+        const QPoint screen = window_->mapToGlobal(client);
+        QMouseEvent event(type, client, screen,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(window_.get(), &event);
+    }
+
+    test::TempFolder home_;
+    QByteArray savedConfigHome_;
+    AppConfig config_;
+    QtFormHost host_{QStringLiteral("Vocatra")};
+    std::unique_ptr<PlatformAssembly> assembly_;
+    std::unique_ptr<TAudioMainForm> form_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+QStringList Captions(const QMenu& menu, QString* checked) {
+    QStringList captions;
+    for (const QAction* action : menu.actions()) {
+        captions.append(action->text());
+        if (action->isChecked()) {
+            *checked = action->text();
+        }
+    }
+    return captions;
+}
+
+TEST_F(PanelWindow, TheTrayMenuSwitchesSkinsAndLanguagesThroughTheForm) {
+    Start(DeviceWorld::Nothing);
+    TrayIcon tray(*form_, *window_, QIcon(), QStringLiteral("hint"));
+    const QList<QAction*> top = tray.Menu().actions();
+    ASSERT_EQ(top.size(), 3);
+    EXPECT_EQ(top[0]->text(), QStringLiteral("Language"));
+    EXPECT_EQ(top[1]->text(), QStringLiteral("Skin"));
+    EXPECT_EQ(top[2]->text(), QStringLiteral("Close"));
+
+    QString checked;
+    EXPECT_EQ(Captions(*top[0]->menu(), &checked),
+              (QStringList{QStringLiteral("English"), QStringLiteral("Deutsch")}));
+    EXPECT_EQ(checked, QStringLiteral("English"));
+    EXPECT_EQ(Captions(*top[1]->menu(), &checked),
+              (QStringList{QStringLiteral("Studio Dark"), QStringLiteral("Studio Light")}));
+    EXPECT_EQ(checked, QStringLiteral("Studio Dark"));
+
+    const QColor darkPanel = window_->Render().pixelColor(600, 300);
+    top[1]->menu()->actions()[1]->trigger();
+    EXPECT_EQ(form_->Window().SkinName(), u"Studio Light");
+    Captions(*tray.Menu().actions()[1]->menu(), &checked);
+    EXPECT_EQ(checked, QStringLiteral("Studio Light"));
+    EXPECT_GT(window_->Render().pixelColor(600, 300).lightness(), darkPanel.lightness() + 100);
+
+    tray.Menu().actions()[0]->menu()->actions()[1]->trigger();
+    EXPECT_EQ(form_->Window().LanguageName(), u"German");
+    EXPECT_EQ(form_->Window().Form().Get("Menu1Label").Caption, u"Speichern");
+
+    bool closing = false;
+    QObject::connect(&tray, &TrayIcon::closeRequested, [&closing] { closing = true; });
+    tray.Menu().actions()[2]->trigger();
+    EXPECT_TRUE(closing);
+}
+
+TEST_F(PanelWindow, TheDemoSaysSoInTitleAndPicture) {
+    Start(DeviceWorld::Demo);
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Vocatra (demo)"));
+    EXPECT_EQ(form_->Presence().State, DeviceState::Active);
+    const QColor badge = window_->Render().pixelColor(window_->width() / 2 - 24, 500);
+    EXPECT_GT(badge.red(), 150);
+    EXPECT_LT(badge.green(), 90);
+}
+
+TEST_F(PanelWindow, ThePointerIsKeptWhileTheButtonIsDownAndReportedInBothCoordinates) {
+    Start(DeviceWorld::Nothing);
+    window_->move(100, 50);
+    window_->show();
+    std::vector<QPoint> seen;
+    QObject::connect(window_.get(), &MainWindow::pointerPressed,
+                     [&seen](QPoint client, QPoint screen) {
+                         seen = {client, screen};
+                     });
+    QObject::connect(window_.get(), &MainWindow::pointerMoved,
+                     [&seen](QPoint screen) { seen.push_back(screen); });
+    QObject::connect(window_.get(), &MainWindow::pointerReleased,
+                     [&seen](QPoint client, QPoint screen) {
+                         seen.push_back(client);
+                         seen.push_back(screen);
+                     });
+
+    Mouse(QEvent::MouseButtonPress, {30, 40}, Qt::LeftButton);
+    EXPECT_EQ(QWidget::mouseGrabber(), window_.get());
+    Mouse(QEvent::MouseMove, {900, -20}, Qt::LeftButton);  // outside the window
+    Mouse(QEvent::MouseButtonRelease, {900, -20}, Qt::NoButton);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    const QPoint origin = window_->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(seen, (std::vector<QPoint>{{30, 40},
+                                         origin + QPoint(30, 40),
+                                         origin + QPoint(900, -20),
+                                         {900, -20},
+                                         origin + QPoint(900, -20)}));
+}
+
+TEST_F(PanelWindow, AWindowDragMovesTheWindowItselfWhereThePlatformCannot) {
+    Start(DeviceWorld::Nothing);
+    window_->move(100, 50);
+    window_->show();
+    QApplication::processEvents();
+    const QPoint start = window_->pos();
+    Mouse(QEvent::MouseButtonPress, {30, 40}, Qt::LeftButton);
+    host_.StartWindowDrag();  // the offscreen platform has no system move
+    Mouse(QEvent::MouseMove, {70, 20}, Qt::LeftButton);
+    EXPECT_EQ(window_->pos(), start + QPoint(40, -20));
+    Mouse(QEvent::MouseButtonRelease, {0, 0}, Qt::NoButton);
+    const QPoint dropped = window_->pos();
+    Mouse(QEvent::MouseMove, {10, 10}, Qt::NoButton);
+    EXPECT_EQ(window_->pos(), dropped);
+}
+
+TEST_F(PanelWindow, BootHidesToTheTrayAtTheFirstActivationOnly) {
+    Start(DeviceWorld::Nothing, /*boot=*/true);
+    DiagnosticCapture lines;
+    window_->show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window_.get(), &activate);
+    EXPECT_FALSE(window_->isVisible());
+    window_->RestoreFromTray();
+    QApplication::sendEvent(window_.get(), &activate);
+    EXPECT_TRUE(window_->isVisible());
+    std::vector<std::u16string> ours;
+    for (const std::u16string& line : lines.lines()) {
+        if (line != u"FirstPaint") {
+            ours.push_back(line);
+        }
+    }
+    EXPECT_EQ(ours,
+              (std::vector<std::u16string>{u"FormActivate", u"-serviceboot", u"FormActivate"}));
+}
+
+TEST_F(PanelWindow, ASystemMinimiseHidesToTheTrayAndThePlainOneKeepsTheWindow) {
+    Start(DeviceWorld::Nothing);
+    window_->show();
+    host_.Minimize();
+    QApplication::processEvents();
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(window_->isMinimized());
+
+    window_->RestoreFromTray();
+    window_->setWindowState(Qt::WindowMinimized);  // as the window manager's minimise does
+    QApplication::processEvents();
+    EXPECT_FALSE(window_->isVisible());
+}
+
+}  // namespace
+}  // namespace vocatra
