@@ -14,8 +14,8 @@
 #include "ui/LanguageApply.h"
 #include "ui/LanguageTable.h"
 #include "ui/SkinTable.h"
-#include "ui/WindowRegion.h"
 #include "ui/WindowFace.h"
+#include "ui/WindowRegion.h"
 #include "ui/WindowState.h"
 
 namespace vocatra {

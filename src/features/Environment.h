@@ -11,7 +11,7 @@ namespace vocatra {
 // The five room environments (1 Nothing, 2 Theater, 3 Bathroom, 4 Living room,
 // 5 StoneGallery); the choice goes to the driver extension as 0..4.
 class Environment {
-public:
+  public:
     Environment(DriverChannel& driver, SoundSettings& settings, WindowFace& face)
         : driver_(driver), settings_(settings), face_(face) {}
 
@@ -19,7 +19,7 @@ public:
     // The buttons and the large picture for an effect; nothing is sent.
     void ShowEffectButtons(std::int32_t effect);
 
-private:
+  private:
     DriverChannel& driver_;
     SoundSettings& settings_;
     WindowFace& face_;

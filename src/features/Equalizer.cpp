@@ -36,11 +36,19 @@ std::u16string PresetKey(int preset, bool down) {
 
 }  // namespace
 
-std::string_view EqSliderName(int band) { return kSliders[band]; }
-std::string_view EqBarDownName(int band) { return kBarDowns[band]; }
+std::string_view EqSliderName(int band) {
+    return kSliders[band];
+}
+std::string_view EqBarDownName(int band) {
+    return kBarDowns[band];
+}
 
-std::int32_t Equalizer::SliderTop() const { return face_.Skin().EqSliderTop; }
-std::int32_t Equalizer::Travel() const { return face_.Skin().EqSliderTravel; }
+std::int32_t Equalizer::SliderTop() const {
+    return face_.Skin().EqSliderTop;
+}
+std::int32_t Equalizer::Travel() const {
+    return face_.Skin().EqSliderTravel;
+}
 
 void Equalizer::StartUp() {
     memory_.Image.InitConfigImage();

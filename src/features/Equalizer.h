@@ -12,7 +12,7 @@ namespace vocatra {
 // The five-band equalizer with its four presets, EQ-EN, 3D-EN and reset: slider positions to
 // band values and back, the presets in the configuration image, and which chip commands run.
 class Equalizer {
-public:
+  public:
     Equalizer(ChipCommands& chip, ChipMemory& memory, SoundSettings& settings, WindowFace& face)
         : chip_(chip), memory_(memory), settings_(settings), face_(face) {}
 
@@ -39,7 +39,7 @@ public:
 
     std::array<std::array<std::int32_t, 5>, 4> SliderOffsets{};
 
-private:
+  private:
     std::int32_t SliderTop() const;
     std::int32_t Travel() const;
     std::uint16_t ValueFromSlider(int band);

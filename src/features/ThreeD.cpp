@@ -23,7 +23,9 @@ constexpr std::u16string_view kAlphaPictures[] = {u"D3AlphaIndepImage", u"D3Alph
 constexpr std::u16string_view kBetaPictures[] = {u"D3BetaIndepImage", u"D3BetaDepImage",
                                                  u"D3BetaInvImage"};
 
-bool IsBeta(std::int32_t tag) { return tag == kLeftBeta || tag == kRightBeta; }
+bool IsBeta(std::int32_t tag) {
+    return tag == kLeftBeta || tag == kRightBeta;
+}
 
 // The same kind of slider on the other side.
 std::int32_t Partner(std::int32_t tag) {
@@ -32,7 +34,9 @@ std::int32_t Partner(std::int32_t tag) {
 
 }  // namespace
 
-std::string_view D3SliderName(std::int32_t tag) { return kSliders[tag - kLeftBeta]; }
+std::string_view D3SliderName(std::int32_t tag) {
+    return kSliders[tag - kLeftBeta];
+}
 
 void ThreeD::StartUp() {
     settings_.Enabled3D = 0;
@@ -92,15 +96,18 @@ void ThreeD::ToggleFbm() {
     chip_.WriteFbm(settings_.Fbm != 0);
 }
 
-void ThreeD::CycleLink(Link& link, std::string_view control,
-                       const std::u16string_view (&keys)[3]) {
+void ThreeD::CycleLink(Link& link, std::string_view control, const std::u16string_view (&keys)[3]) {
     link = static_cast<Link>((link + 1) % 3);
     (void)face_.ShowModePicture(control, keys[link]);
 }
 
-void ThreeD::CycleAlphaLink() { CycleLink(AlphaLink, "D3AlphaImage", kAlphaPictures); }
+void ThreeD::CycleAlphaLink() {
+    CycleLink(AlphaLink, "D3AlphaImage", kAlphaPictures);
+}
 
-void ThreeD::CycleBetaLink() { CycleLink(BetaLink, "D3BetaImage", kBetaPictures); }
+void ThreeD::CycleBetaLink() {
+    CycleLink(BetaLink, "D3BetaImage", kBetaPictures);
+}
 
 void ThreeD::D3Reset() {
     memory_.D3 = ConfigImage::Load3dDefaults();

@@ -10,7 +10,7 @@ namespace vocatra {
 // The 3D effect's page: four level sliders (left and right alpha and beta), FBM, the reset,
 // and the two link buttons that couple the left and right sliders.
 class ThreeD {
-public:
+  public:
     enum Link { Independent = 0, Same = 1, Inverse = 2 };
 
     ThreeD(ChipCommands& chip, ChipMemory& memory, SoundSettings& settings, WindowFace& face)
@@ -31,7 +31,7 @@ public:
     Link AlphaLink = Independent;
     Link BetaLink = Independent;
 
-private:
+  private:
     std::int32_t Travel() const { return face_.Skin().D3Travel; }
     std::int32_t Level(std::int32_t tag);
     void CycleLink(Link& link, std::string_view control, const std::u16string_view (&keys)[3]);

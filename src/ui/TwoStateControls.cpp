@@ -20,10 +20,9 @@ constexpr TwoStateControl kTwoStateControls[] = {
     {13, "D3FBMImage", u"D3FBMImageUp", u"D3FBMImageDown", "D3FBMLabel", u"Label3DFBM"},
     {21, "MicBoostImage", u"MicBoostImageUp", u"MicBoostImageDown", "MicBoostLabel",
      u"LabelMicBoost"},
-    {22, "MicMuteImage", u"MicMuteImageUp", u"MicMuteImageDown", "MicMuteLabel",
-     u"LabelMicMute"},
-    {47, "VirtualEnableImage", u"VirtualEnableImageUp", u"VirtualEnableImageDown",
-     "VirtualENLabel", u"Label7ch1Enable"},
+    {22, "MicMuteImage", u"MicMuteImageUp", u"MicMuteImageDown", "MicMuteLabel", u"LabelMicMute"},
+    {47, "VirtualEnableImage", u"VirtualEnableImageUp", u"VirtualEnableImageDown", "VirtualENLabel",
+     u"Label7ch1Enable"},
     {49, "VirtualClockwiseImage", u"VirtualClockwiseUpImage", u"VirtualClockwiseDownImage",
      "VirtualClockwiseLabel", u"LabelVirtualClockwise"},
     {50, "VirtualCounterclockwiseImage", u"VirtualCounterclockwiseUpImage",
@@ -36,8 +35,8 @@ constexpr TwoStateControl kTwoStateControls[] = {
      "VirtualEnlargeLabel", u"LabelVirtualEnlarge"},
     {54, "DeviceInImage", u"DeviceActiveUpImage", u"DeviceActiveDownImage", "DeviceInLabel",
      u"DeviceInLabel"},
-    {55, "DeviceOutImage", u"DeviceUnActiveUpImage", u"DeviceUnActiveDownImage",
-     "DeviceOutLabel", u"DeviceOutLabel"},
+    {55, "DeviceOutImage", u"DeviceUnActiveUpImage", u"DeviceUnActiveDownImage", "DeviceOutLabel",
+     u"DeviceOutLabel"},
 };
 
 const TwoStateControl* Find(std::int32_t tag) {

@@ -12,7 +12,7 @@ namespace vocatra {
 
 // What the features and the pointer handling change on the skinned window.
 class WindowFace {
-public:
+  public:
     virtual ~WindowFace() = default;
 
     virtual FormModel& Form() = 0;
