@@ -259,3 +259,38 @@ Status SkinnedWindow::ShowDeviceState(DeviceState device) {
 }
 
 }  // namespace vocatra
+
+namespace vocatra {
+
+Status SkinnedWindow::ShowPicture(std::string_view control, std::u16string_view key,
+                                  bool onlyWithFile) {
+    const SkinImageEntry& entry = skin_.Entry(key);
+    if (onlyWithFile && entry.FileName.empty()) {
+        return Ok();
+    }
+    return ApplySkinEntry(entry, form_.Get(control), SkinSource{SkinFolder(), loader_});
+}
+
+Status SkinnedWindow::ShowModePicture(std::string_view control, std::u16string_view key) {
+    return ApplySkinEntry(skin_.Entry(key), form_.Get(control),
+                          SkinSource{SkinRoot() + skinName_ + u"/3D/", loader_});
+}
+
+void SkinnedWindow::ShowLabelColour(std::string_view label, std::u16string_view key, bool down) {
+    const LanguageEntry& entry = language_.Entry(key);
+    const GlobalFont& global = language_.Global;
+    if (down ? (entry.HasColorDown || global.ColorDown != -1)
+             : (entry.HasColorUp || global.ColorUp != -1)) {
+        form_.Get(label).FontColour = down ? entry.ColorDown : entry.ColorUp;
+    }
+}
+
+std::u16string SkinnedWindow::LanguageText(std::u16string_view key) const {
+    return language_.Entry(key).Text;
+}
+
+void SkinnedWindow::SetCaption(std::string_view label, std::u16string_view text) {
+    SetLabelCaption(form_.Get(label), text, measurer_);
+}
+
+}  // namespace vocatra

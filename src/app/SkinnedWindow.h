@@ -14,6 +14,7 @@
 #include "ui/LanguageApply.h"
 #include "ui/LanguageTable.h"
 #include "ui/SkinTable.h"
+#include "ui/WindowFace.h"
 #include "ui/WindowRegion.h"
 #include "ui/WindowState.h"
 
@@ -22,7 +23,7 @@ namespace vocatra {
 // The main window's face: its form model with the chosen skin and language pack, the Skin
 // and Language submenus, the page shown and the device state display. Every operation that
 // reads a pack returns the error that stopped it; the window then shows what it showed before.
-class SkinnedWindow {
+class SkinnedWindow final : public WindowFace {
   public:
     struct Screen {
         std::int64_t Width = 0;
@@ -42,15 +43,22 @@ class SkinnedWindow {
 
     // Shows a page as its tab does: tab pictures, left picture, label colours, visibility.
     Status SelectPage(std::int32_t page);
-    void ShowPage(std::int32_t page);
+    void ShowPage(std::int32_t page) override;
     Status ShowDeviceState(DeviceState device);
 
-    FormModel& Form() { return form_; }
+    FormModel& Form() override { return form_; }
     const FormModel& Form() const { return form_; }
     const WindowState& State() const { return state_; }
     // The settings record and switches live here for the window's owner to change.
-    WindowState& MutableState() { return state_; }
-    const SkinTable& Skin() const { return skin_; }
+    WindowState& MutableState() override { return state_; }
+
+    Status ShowPicture(std::string_view control, std::u16string_view key,
+                       bool onlyWithFile = false) override;
+    Status ShowModePicture(std::string_view control, std::u16string_view key) override;
+    void ShowLabelColour(std::string_view label, std::u16string_view key, bool down) override;
+    std::u16string LanguageText(std::u16string_view key) const override;
+    void SetCaption(std::string_view label, std::u16string_view text) override;
+    const SkinTable& Skin() const override { return skin_; }
     const LanguageTable& Language() const { return language_; }
     const ChoiceMenu& SkinMenu() const { return skinMenu_; }
     const ChoiceMenu& LanguageMenu() const { return languageMenu_; }

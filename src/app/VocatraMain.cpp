@@ -25,7 +25,12 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
       presence_(
           DeviceServices{services.Hid, services.Tree, driver_, services.Cipher, services.Sleep},
           *this, Settings(), ToPath(config.ConfigFilePath), kDeviceListKey),
-      chip_(services.Hid, *this, Settings(), memory_) {}
+      chip_(services.Hid, *this, Settings(), memory_),
+      eq_(chip_, memory_, Settings(), skinned_),
+      d3_(chip_, memory_, Settings(), skinned_),
+      effects_(driver_, Settings(), skinned_),
+      pointer_({skinned_, host_, eq_, d3_, effects_, chip_, later_, config_, presence_.DeviceActive,
+                [this] { EqReset(); }}) {}
 
 TAudioMainForm::~TAudioMainForm() = default;
 
@@ -43,19 +48,13 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
     (void)list.LoadDeviceList(ToPath(config_.ConfigFilePath), kDeviceListSection);
     presence_.DetectDevice(list.Devices);
 
-    memory_.Image.InitConfigImage();
-    memory_.Eq = DefaultEqBlock;
-    for (int preset = 1; preset <= 4; ++preset) {
-        memory_.Image.PackEqPreset(preset, memory_.Eq);
-    }
+    eq_.StartUp();
     if (ReadConfigLenient(config_, kDefaultIni) == 1 && later_.Profiles) {
         later_.Profiles->LoadDefaultProfile();
     }
-    Settings().Enabled3D = 0;
-    Settings().Fbm = 1;
-    memory_.D3 = ConfigImage::Load3dDefaults();
-    memory_.D3 = memory_.Image.Load3dFromImage();
+    d3_.StartUp();
     Settings().CurrentEffect = 1;
+    effects_.ShowEffectButtons(1);
 
     const SpeakerVector start =
         later_.Speakers ? later_.Speakers->ComputeSpeakerVector() : SpeakerVector{};
@@ -91,9 +90,21 @@ void TAudioMainForm::ShutdownSequence() {
     }
 }
 
+void TAudioMainForm::EqReset() {
+    Equalizer::ResetContext context;
+    context.UseDefaultProfile = ReadConfigLenient(config_, kDefaultIni) != 0;
+    context.DeviceActive = presence_.DeviceActive;
+    if (later_.Profiles) {
+        context.ApplyDefaultPresetLine = [this] { later_.Profiles->LoadDefaultProfile(); };
+    }
+    eq_.EqReset(context);
+}
+
 bool TAudioMainForm::ShutdownChip() {
+    EqReset();
     chip_.SetEqBypass(false);
     chip_.SwitchEqEngine(false);
+    d3_.D3Reset();
     chip_.WriteFbm(true);
     chip_.Set3dFlag(false);
     chip_.Switch3dEngine(false);
@@ -112,11 +123,23 @@ bool TAudioMainForm::ShutdownChip() {
     return true;
 }
 
-void TAudioMainForm::OnPointerPress(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+void TAudioMainForm::OnPointerPress(std::int32_t x, std::int32_t y, std::int32_t screenX,
+                                    std::int32_t screenY) {
+    pointer_.Press(x, y, screenX, screenY);
+    host_.Refresh();
+}
 
-void TAudioMainForm::OnPointerMove(std::int32_t, std::int32_t) {}
+void TAudioMainForm::OnPointerMove(std::int32_t screenX, std::int32_t screenY) {
+    if (pointer_.Drag().Active) {
+        pointer_.Move(screenX, screenY);
+        host_.Refresh();
+    }
+}
 
-void TAudioMainForm::OnPointerRelease(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+void TAudioMainForm::OnPointerRelease(std::int32_t x, std::int32_t y, std::int32_t, std::int32_t) {
+    pointer_.Release(x, y);
+    host_.Refresh();
+}
 
 void TAudioMainForm::OnDeviceEvents() {
     for (const DeviceEvent& event : services_.Monitor.TakeEvents()) {

@@ -9,9 +9,13 @@
 #include "app/FormHost.h"
 #include "app/LaterFeatures.h"
 #include "app/PlatformServices.h"
+#include "app/PointerDispatch.h"
 #include "app/SkinnedWindow.h"
 #include "device/DriverChannel.h"
 #include "features/ChipCommands.h"
+#include "features/Environment.h"
+#include "features/Equalizer.h"
+#include "features/ThreeD.h"
 #include "ui/PictureCache.h"
 
 namespace vocatra {
@@ -46,6 +50,8 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     const AppConfig& Config() const { return config_; }
     const DevicePresence& Presence() const { return presence_; }
     const ChipMemory& Memory() const { return memory_; }
+    const Equalizer& Eq() const { return eq_; }
+    const PointerDispatch& Pointer() const { return pointer_; }
     SoundSettings& Settings() { return skinned_.MutableState().Settings; }
 
   private:
@@ -61,6 +67,7 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
 
     // False when the chip could not be opened for the last steps.
     bool ShutdownChip();
+    void EqReset();
 
     const AppConfig& config_;
     PlatformServices services_;
@@ -72,6 +79,10 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     ChipMemory memory_;
     ChipCommands chip_;
     LaterFeatures later_;
+    Equalizer eq_;
+    ThreeD d3_;
+    Environment effects_;
+    PointerDispatch pointer_;
     bool startingUp_ = true;
 };
 

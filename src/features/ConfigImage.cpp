@@ -51,6 +51,10 @@ void ConfigImage::InitConfigImage() {
 
 void ConfigImage::PackEqPreset(int n, EqBlock& block) {
     block.LastSlotMarker = n == 4;
+    StoreEqPreset(n, block);
+}
+
+void ConfigImage::StoreEqPreset(int n, const EqBlock& block) {
     const auto& b = block.Band;
     std::uint8_t* slot = bytes_.data() + SlotOffset(n);
     std::fill(slot, slot + kPresetSize, 0);

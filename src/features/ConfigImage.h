@@ -21,6 +21,8 @@ class ConfigImage {
 
     // Packs the block into preset slot n (1..4); sets the block's LastSlotMarker for slot 4.
     void PackEqPreset(int n, EqBlock& block);
+    // Packs the block as it is, its LastSlotMarker included.
+    void StoreEqPreset(int n, const EqBlock& block);
     EqBlock UnpackEqPreset(int n) const;
 
     void Store3dInImage(const D3Params& params);

@@ -1,0 +1,191 @@
+#include "app/VocatraMain.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ChipTraffic.h"
+#include "FakeUiPlatform.h"
+#include "common/Text.h"
+#include "platform/ExtensionControlCodes.h"
+#include "platform/linux/NettleDesCipher.h"
+#include "platform/sim/RecordingSleeper.h"
+#include "platform/sim/SimDeviceMonitor.h"
+#include "platform/sim/SimDeviceTree.h"
+#include "platform/sim/SimHidBus.h"
+#include "platform/sim/VirtualExtension.h"
+#include "support/TempFolder.h"
+
+namespace vocatra {
+namespace {
+
+using Ops = std::vector<std::string>;
+
+class RecordingHost final : public FormHost {
+  public:
+    void LetPendingMessagesRun() override { ++pendingRuns; }
+    void ShowWarning(std::u16string_view text) override { warnings.emplace_back(text); }
+    void Refresh() override {}
+    void HideToTray() override { hidden = true; }
+    void Minimize() override {}
+    void StartWindowDrag() override { ++windowDrags; }
+
+    std::vector<std::u16string> warnings;
+    int pendingRuns = 0;
+    int windowDrags = 0;
+    bool hidden = false;
+};
+
+// The shipped program folder on the in-memory platform: a chip on the supported list and its
+// driver extension, both present unless a test takes them away.
+class MainFormTest : public testing::Test {
+  protected:
+    MainFormTest() {
+        ::setenv("XDG_CONFIG_HOME", home_.path().c_str(), 1);
+        LoadAppConfig(config_,
+                      FromPath(std::filesystem::path(VOCATRA_TEST_PROGRAM_DIR) / "vocatra"),
+                      kConfigFileName);
+        bus_.Add("/dev/hidraw0", chip_);
+        tree_.Ids = {u"USB\\VID_D5F2&PID_9001&REV_0100&MI_00"};
+    }
+    ~MainFormTest() override { ::unsetenv("XDG_CONFIG_HOME"); }
+
+    TAudioMainForm& Start() {
+        form_ =
+            std::make_unique<TAudioMainForm>(config_,
+                                             PlatformServices{bus_, tree_, monitor_, extension_,
+                                                              cipher_, sleeper_, pictures_, text_},
+                                             host_);
+        const Status started = form_->MainWindowConstruction({1280, 1024, 96});
+        EXPECT_TRUE(started.ok()) << (started.ok() ? "" : Utf16ToUtf8(started.error().message));
+        chip_.Log.clear();
+        extension_.Requests.clear();
+        return *form_;
+    }
+
+    // Presses and releases at the middle of a control.
+    void Click(std::string_view name) {
+        const Control& control = form_->Window().Form().Get(name);
+        const std::int32_t x = control.Left + control.Width / 2;
+        const std::int32_t y = control.Top + control.Height / 2;
+        form_->OnPointerPress(x, y, x + 100, y + 100);
+        form_->OnPointerRelease(x, y, x + 100, y + 100);
+    }
+
+    Ops Traffic() {
+        Ops ops = test::RegisterTraffic(chip_.Log);
+        chip_.Log.clear();
+        return ops;
+    }
+
+    test::TempFolder home_;
+    AppConfig config_;
+    sim::VirtualChip chip_{0xD5F2, 0x9001};
+    sim::SimHidBus bus_;
+    sim::SimDeviceTree tree_;
+    sim::SimDeviceMonitor monitor_;
+    sim::VirtualExtension extension_{u"\\\\.\\Class#VocatraExtension&D5F2&9001"};
+    NettleDesCipher cipher_;
+    sim::RecordingSleeper sleeper_;
+    test::FakePictureLoader pictures_;
+    test::FakeTextMeasurer text_;
+    RecordingHost host_;
+    std::unique_ptr<TAudioMainForm> form_;
+};
+
+TEST_F(MainFormTest, StartsWithTheChipActiveAndSwitchesItOffAtTheEnd) {
+    TAudioMainForm& form = Start();
+    EXPECT_TRUE(form.Presence().DeviceActive);
+    EXPECT_EQ(form.Settings().WritesEnabled, 1);
+    EXPECT_EQ(form.Settings().CurrentPage, 1);
+
+    form.ShutdownSequence();
+    const Ops ops = Traffic();
+    ASSERT_GE(ops.size(), 3u);
+    EXPECT_EQ(ops[ops.size() - 2], "W 0100=00");
+    EXPECT_EQ(ops.back(), "CLOSE");
+    ASSERT_GE(extension_.Requests.size(), 2u);
+    const auto& set = extension_.Requests[extension_.Requests.size() - 2];
+    EXPECT_EQ(set.Code, kCodeSetEnvironment);
+    EXPECT_EQ(set.Input, (std::vector<std::uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(extension_.Requests.back().Code, kCodeCommitEnvironment);
+    EXPECT_EQ(form.Presence().DeviceHandle, nullptr);
+    EXPECT_EQ(bus_.OpenHandles(), 0);
+}
+
+TEST_F(MainFormTest, WithoutAChipGuardedPressesWarnAndTouchNothing) {
+    tree_.Ids.clear();
+    TAudioMainForm& form = Start();
+    EXPECT_FALSE(form.Presence().DeviceActive);
+    Click("EQEQENImage");
+    Click("PageEffectLabel");
+    EXPECT_EQ(host_.warnings.size(), 2u);
+    EXPECT_EQ(form.Settings().EqEnabled, 0);
+    EXPECT_EQ(form.Settings().CurrentPage, 1);
+    EXPECT_TRUE(chip_.Log.empty());
+    Click("CloseImage");  // needs no device
+    EXPECT_EQ(host_.warnings.size(), 2u);
+    EXPECT_TRUE(host_.hidden);
+}
+
+TEST_F(MainFormTest, DraggingABandSliderFollowsThePointerOutsideTheWindowWithinItsTravel) {
+    TAudioMainForm& form = Start();
+    const Control& slider = form.Window().Form().Get("EQ60HzSliderImage");
+    const std::int32_t x = slider.Left + slider.Width / 2;
+    const std::int32_t y = slider.Top + slider.Height / 2;
+    form.OnPointerPress(x, y, 1000 + x, 1000 + y);
+    EXPECT_TRUE(form.Pointer().Drag().Active);
+    form.OnPointerMove(1000 + x, 0);  // far above the window
+    EXPECT_EQ(slider.Top, form.Window().Skin().EqSliderTop);
+    Ops ops = Traffic();
+    EXPECT_EQ(Ops(ops.end() - 3, ops.end()), (Ops{"W 0120=ff", "W 0121=09", "CLOSE"}));
+    form.OnPointerMove(1000 + x, 5000);  // far below
+    ops = Traffic();
+    EXPECT_EQ(Ops(ops.end() - 3, ops.end()), (Ops{"W 0120=00", "W 0121=02", "CLOSE"}));
+    EXPECT_EQ(form.Eq().SliderOffsets[0][0], form.Window().Skin().EqSliderTravel);
+    form.OnPointerRelease(x, 5000, 1000 + x, 5000);
+    EXPECT_FALSE(form.Pointer().Drag().Active);
+    form.OnPointerMove(1000 + x, 0);
+    EXPECT_TRUE(Traffic().empty());
+}
+
+TEST_F(MainFormTest, TheEffectPageSendsTheChosenRoom) {
+    TAudioMainForm& form = Start();
+    Click("PageEffectLabel");
+    EXPECT_EQ(form.Settings().CurrentPage, 2);
+    EXPECT_TRUE(form.Window().Form().Get("EffectButtonBathroomImage").Visible);
+    Click("EffectButtonBathroomImage");
+    EXPECT_EQ(form.Settings().CurrentEffect, 3);
+    ASSERT_EQ(extension_.Requests.size(), 2u);
+    EXPECT_EQ(extension_.Requests[0].Code, kCodeSetEnvironment);
+    EXPECT_EQ(extension_.Requests[0].Input, (std::vector<std::uint8_t>{2, 0, 0, 0}));
+    EXPECT_EQ(extension_.Requests[1].Code, kCodeCommitEnvironment);
+    EXPECT_EQ(extension_.Requests[1].Input, (std::vector<std::uint8_t>{1, 0, 0, 0}));
+}
+
+TEST_F(MainFormTest, EqEnableLeavesTheEngineAloneWhile3dKeepsItOn) {
+    TAudioMainForm& form = Start();
+    Click("EQ3DENImage");
+    EXPECT_EQ(form.Settings().Enabled3D, 1);
+    Traffic();
+    Click("EQEQENImage");
+    EXPECT_EQ(form.Settings().EqEnabled, 1);
+    for (const std::string& op : Traffic()) {
+        EXPECT_EQ(op.find("0100"), std::string::npos) << op;
+    }
+    EXPECT_FALSE(form.Memory().Eq.Bypass);
+}
+
+TEST_F(MainFormTest, ChoosingAPresetLoadsItsSlotAndShowsItsName) {
+    TAudioMainForm& form = Start();
+    Click("EQS3Image");
+    EXPECT_EQ(form.Settings().CurrentPreset, 3);
+    EXPECT_EQ(form.Window().Form().Get("SXLabel").Caption,
+              form.Window().Form().Get("EQS3Label").Caption);
+    const Ops ops = Traffic();
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops[0], "W 0120=00");  // the whole block from the slot, band 60 Hz first
+}
+
+}  // namespace
+}  // namespace vocatra
