@@ -37,7 +37,9 @@ class PanelWindow : public ::testing::Test {
     }
 
     void Mouse(QEvent::Type type, QPoint client, Qt::MouseButtons buttons) {
-        const QPoint screen = window_->mapToGlobal(client);
+        Mouse(type, client, window_->mapToGlobal(client), buttons);
+    }
+    void Mouse(QEvent::Type type, QPoint client, QPoint screen, Qt::MouseButtons buttons) {
         QMouseEvent event(type, client, screen,
                           type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
                           Qt::NoModifier);
@@ -124,27 +126,23 @@ TEST_F(PanelWindow, ThePointerIsKeptWhileTheButtonIsDownAndReportedInBothCoordin
                          seen.push_back(screen);
                      });
 
-    Mouse(QEvent::MouseButtonPress, {30, 40}, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonPress, {30, 40}, {130, 90}, Qt::LeftButton);
     EXPECT_EQ(QWidget::mouseGrabber(), window_.get());
-    Mouse(QEvent::MouseMove, {900, -20}, Qt::LeftButton);  // outside the window
-    Mouse(QEvent::MouseButtonRelease, {900, -20}, Qt::NoButton);
+    Mouse(QEvent::MouseMove, {900, -20}, {1000, 30}, Qt::LeftButton);  // outside the window
+    Mouse(QEvent::MouseButtonRelease, {900, -20}, {1000, 30}, Qt::NoButton);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    const QPoint origin = window_->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(seen, (std::vector<QPoint>{{30, 40},
-                                         origin + QPoint(30, 40),
-                                         origin + QPoint(900, -20),
-                                         {900, -20},
-                                         origin + QPoint(900, -20)}));
+    EXPECT_EQ(seen, (std::vector<QPoint>{{30, 40}, {130, 90}, {1000, 30}, {900, -20}, {1000, 30}}));
 }
 
-TEST_F(PanelWindow, AWindowDragMovesTheWindowItselfWhereThePlatformCannot) {
+// A press on the window's background drags the window; the offscreen platform has no system
+// move, so the window follows the pointer itself.
+TEST_F(PanelWindow, ABackgroundDragMovesTheWindowItselfWhereThePlatformCannot) {
     Start(DeviceWorld::Nothing);
     window_->move(100, 50);
     window_->show();
     QApplication::processEvents();
     const QPoint start = window_->pos();
     Mouse(QEvent::MouseButtonPress, {30, 40}, Qt::LeftButton);
-    host_.StartWindowDrag();  // the offscreen platform has no system move
     Mouse(QEvent::MouseMove, {70, 20}, Qt::LeftButton);
     EXPECT_EQ(window_->pos(), start + QPoint(40, -20));
     Mouse(QEvent::MouseButtonRelease, {0, 0}, Qt::NoButton);
