@@ -104,7 +104,7 @@ TEST_F(PanelWindow, TheDemoSaysSoInTitleAndPicture) {
     Start(DeviceWorld::Demo);
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Vocatra (demo)"));
     EXPECT_EQ(form_->Presence().State, DeviceState::Active);
-    const QColor badge = window_->Render().pixelColor(window_->width() / 2 - 24, 500);
+    const QColor badge = window_->Render().pixelColor(194, 16);
     EXPECT_GT(badge.red(), 150);
     EXPECT_LT(badge.green(), 90);
 }
