@@ -77,8 +77,8 @@ void MainWindow::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void MainWindow::PaintDemoBadge(QPainter& painter) {
-    // Bottom centre, clear of the outline's rounded corners and of the pages' controls.
-    const QRect badge(width() / 2 - 28, height() - 22, 56, 16);
+    // In the title bar, beside the program's name, clear of every control.
+    const QRect badge(190, 14, 52, 16);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -1,17 +1,20 @@
 #include "qt/SingleInstance.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
-#include <QLocalSocket>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <cstring>
 
 namespace vocatra {
 namespace {
 
-constexpr int kTimeoutMs = 3000;
+constexpr int kTimeoutSeconds = 3;
+constexpr qsizetype kLongestRequest = 64;
 
 QString FileNameFor(QString title) {
     title.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
@@ -23,19 +26,39 @@ QByteArray Word(SingleInstance::Request request) {
     return request == SingleInstance::Request::Quit ? "quit\n" : "activate\n";
 }
 
+// The socket's address; false when the path does not fit.
+bool AddressOf(const QByteArray& path, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    return true;
+}
+
+bool SameUser(int socket) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
+           peer.uid == ::getuid();
+}
+
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& title, QObject* parent) : QObject(parent) {
     const QString folder = RuntimeFolder();
     if (!folder.isEmpty()) {
         lockPath_ = folder + QLatin1Char('/') + FileNameFor(title) + QStringLiteral(".lock");
-        socketPath_ = folder + QLatin1Char('/') + FileNameFor(title) + QStringLiteral(".socket");
+        socketPath_ = QFile::encodeName(folder + QLatin1Char('/') + FileNameFor(title) +
+                                        QStringLiteral(".socket"));
     }
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::Serve);
 }
 
 SingleInstance::~SingleInstance() {
-    server_.close();
+    if (listener_) {
+        ::unlink(socketPath_.constData());
+    }
 }
 
 QString SingleInstance::RuntimeFolder() {
@@ -65,54 +88,102 @@ bool SingleInstance::BecomePrimary() {
         lock_.reset();
         return false;
     }
-    QLocalServer::removeServer(socketPath_);  // left by a run that crashed
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    server_.listen(socketPath_);
+    sockaddr_un address{};
+    if (!AddressOf(socketPath_, address)) {
+        return true;
+    }
+    ::unlink(socketPath_.constData());  // left by a run that crashed
+    UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!listener ||
+        ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener.get(), 8) != 0) {
+        return true;  // the others cannot reach us, but we run
+    }
+    ::chmod(socketPath_.constData(), 0600);
+    listener_ = std::move(listener);
+    incoming_ = std::make_unique<QSocketNotifier>(listener_.get(), QSocketNotifier::Read);
+    connect(incoming_.get(), &QSocketNotifier::activated, this, &SingleInstance::Accept);
     return true;
 }
 
 bool SingleInstance::Send(Request request) {
-    if (socketPath_.isEmpty()) {
+    sockaddr_un address{};
+    if (!AddressOf(socketPath_, address)) {
         return false;
     }
-    QLocalSocket socket;
-    socket.connectToServer(socketPath_);
-    if (!socket.waitForConnected(kTimeoutMs)) {
+    UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const timeval timeout{kTimeoutSeconds, 0};
+    if (!socket ||
+        ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) != 0 ||
+        ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0 ||
+        ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return false;
     }
-    socket.write(Word(request));
-    if (!socket.waitForBytesWritten(kTimeoutMs) || !socket.waitForReadyRead(kTimeoutMs)) {
+    const QByteArray word = Word(request);
+    if (::send(socket.get(), word.constData(), std::size_t(word.size()), MSG_NOSIGNAL) !=
+        word.size()) {
         return false;
     }
-    return socket.readLine().trimmed() == "ok";
+    QByteArray answer;
+    char buffer[8];
+    while (!answer.contains('\n') && answer.size() < kLongestRequest) {
+        const ssize_t got = ::recv(socket.get(), buffer, sizeof buffer, 0);
+        if (got <= 0) {
+            break;
+        }
+        answer.append(buffer, got);
+    }
+    return answer == "ok\n";
 }
 
-void SingleInstance::Serve() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > 64) {
-                    socket->abort();  // not one of ours
-                }
-                return;
-            }
-            const QByteArray word = socket->readLine();
-            const bool quit = word == Word(Request::Quit);
-            if (!quit && word != Word(Request::Activate)) {
-                socket->abort();
-                return;
-            }
-            socket->write("ok\n");
-            socket->flush();
-            socket->disconnectFromServer();
-            if (quit) {
-                emit quitRequested();
-            } else {
-                emit activateRequested();
-            }
-        });
+void SingleInstance::Accept() {
+    while (true) {
+        UniqueFd socket(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!socket) {
+            return;
+        }
+        if (!SameUser(socket.get())) {
+            continue;  // not one of ours: closed at once
+        }
+        Client& client = clients_.emplace_back();
+        client.Socket = std::move(socket);
+        client.Readable =
+            std::make_unique<QSocketNotifier>(client.Socket.get(), QSocketNotifier::Read);
+        connect(client.Readable.get(), &QSocketNotifier::activated, this,
+                [this, &client] { Read(client); });
     }
+}
+
+void SingleInstance::Read(Client& client) {
+    char buffer[kLongestRequest];
+    const ssize_t got = ::recv(client.Socket.get(), buffer, sizeof buffer, 0);
+    if (got > 0) {
+        client.Received.append(buffer, got);
+    }
+    const bool complete = client.Received.contains('\n');
+    if (!complete && got > 0 && client.Received.size() <= kLongestRequest) {
+        return;  // more to come
+    }
+    const bool quit = client.Received == Word(Request::Quit);
+    const bool known = quit || client.Received == Word(Request::Activate);
+    if (known) {
+        [[maybe_unused]] const auto sent = ::send(client.Socket.get(), "ok\n", 3, MSG_NOSIGNAL);
+    }
+    Drop(client);
+    if (known) {
+        if (quit) {
+            emit quitRequested();
+        } else {
+            emit activateRequested();
+        }
+    }
+}
+
+void SingleInstance::Drop(Client& client) {
+    // The notifier is the sender of the signal being handled: it goes when that is done.
+    client.Readable->setEnabled(false);
+    client.Readable.release()->deleteLater();
+    clients_.remove_if([&client](const Client& c) { return &c == &client; });
 }
 
 }  // namespace vocatra

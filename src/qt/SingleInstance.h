@@ -1,15 +1,18 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
+#include <list>
 #include <memory>
+
+#include "platform/linux/UniqueFd.h"
 
 namespace vocatra {
 
 // One running Vocatra per user and title. The first start holds a lock file and listens on a
-// local socket in the user's private runtime folder; a later start finds the lock held and
+// Unix socket in the user's private runtime folder; a later start finds the lock held and
 // asks the running one, through the socket, to come forward or to close.
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -32,12 +35,22 @@ class SingleInstance : public QObject {
     void quitRequested();
 
   private:
-    void Serve();
+    struct Client {
+        UniqueFd Socket;
+        QByteArray Received;
+        std::unique_ptr<QSocketNotifier> Readable;
+    };
+
+    void Accept();
+    void Read(Client& client);
+    void Drop(Client& client);
 
     QString lockPath_;
-    QString socketPath_;
+    QByteArray socketPath_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer server_;
+    UniqueFd listener_;
+    std::unique_ptr<QSocketNotifier> incoming_;
+    std::list<Client> clients_;
 };
 
 }  // namespace vocatra

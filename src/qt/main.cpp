@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "app/ChipProbe.h"
 #include "app/VocatraMain.h"
@@ -92,6 +94,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(VOCATRA_VERSION);
     // Hidden in the tray, the window is not the last one open when a message box closes.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Setting up the fonts is the slowest part of the first text measure; it runs beside the
+    // start-up's reading of files and pictures.
+    std::jthread fonts([] { QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("Vocatra")); });
     const vocatra::AppConfig config =
         vocatra::LoadConfiguration(QApplication::applicationFilePath());
     const QString title = QString::fromStdU16String(config.InstallAppTitle);
