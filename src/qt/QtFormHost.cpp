@@ -57,6 +57,10 @@ void QtFormHost::LetPendingMessagesRun() {
 }
 
 void QtFormHost::ShowWarning(std::u16string_view text) {
+    // A box shown while the button is down must get the pointer, not the window that held it.
+    if (QWidget* holder = QWidget::mouseGrabber()) {
+        holder->releaseMouse();
+    }
     QWidget* parent = window_ != nullptr && window_->isVisible() ? window_ : nullptr;
     QMessageBox box(QMessageBox::Warning, title_,
                     QString::fromUtf16(text.data(), qsizetype(text.size())), QMessageBox::Ok,

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "app/VocatraMain.h"
 #include "common/Diagnostics.h"
@@ -149,6 +151,28 @@ TEST_F(PanelWindow, ABackgroundDragMovesTheWindowItselfWhereThePlatformCannot) {
     const QPoint dropped = window_->pos();
     Mouse(QEvent::MouseMove, {10, 10}, Qt::NoButton);
     EXPECT_EQ(window_->pos(), dropped);
+}
+
+// Without a chip a press on the equalizer switch warns; the box gets the pointer.
+TEST_F(PanelWindow, TheNoDeviceWarningIsAModalWarningBoxThatGetsThePointer) {
+    Start(DeviceWorld::Nothing);
+    window_->show();
+    QString title;
+    bool warningIcon = false;
+    QWidget* grabber = window_.get();
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        warningIcon = box->icon() == QMessageBox::Warning;
+        grabber = QWidget::mouseGrabber();
+        box->accept();
+    });
+    Mouse(QEvent::MouseButtonPress, {459, 134}, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {459, 134}, Qt::NoButton);
+    EXPECT_EQ(title, QStringLiteral("Vocatra"));
+    EXPECT_TRUE(warningIcon);
+    EXPECT_EQ(grabber, nullptr);
 }
 
 TEST_F(PanelWindow, BootHidesToTheTrayAtTheFirstActivationOnly) {
