@@ -22,7 +22,9 @@ bool VirtualChip::CountReport() {
 
 bool VirtualChip::ReceiveOutputReport(std::span<const std::uint8_t> report) {
     const bool accepted = CountReport() && Accept(report);
-    Log.push_back({ReportDirection::Output, {report.begin(), report.end()}, accepted});
+    if (Logging) {
+        Log.push_back({ReportDirection::Output, {report.begin(), report.end()}, accepted});
+    }
     return accepted;
 }
 
@@ -88,7 +90,9 @@ bool VirtualChip::AnswerInputReport(std::span<std::uint8_t> report) {
             }
         }
     }
-    Log.push_back({ReportDirection::Input, {report.begin(), report.end()}, answered});
+    if (Logging) {
+        Log.push_back({ReportDirection::Input, {report.begin(), report.end()}, answered});
+    }
     return answered;
 }
 

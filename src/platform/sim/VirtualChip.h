@@ -44,6 +44,8 @@ class VirtualChip {
     std::array<std::uint8_t, 0x10000> Registers{};
     std::array<std::uint8_t, 10> Gpio{};
     std::vector<LoggedReport> Log;
+    // Off where nobody reads the log (the demo), so that a long run does not grow it.
+    bool Logging = true;
 
     // The report descriptor (the capabilities) cannot be read: both lengths are unknown.
     bool DescriptorUnreadable = false;

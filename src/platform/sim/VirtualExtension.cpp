@@ -41,7 +41,9 @@ class VirtualConnection final : public ChannelConnection {
 }  // namespace
 
 std::unique_ptr<ChannelConnection> VirtualExtension::Open(std::u16string_view deviceName) {
-    Opens.emplace_back(deviceName);
+    if (Logging) {
+        Opens.emplace_back(deviceName);
+    }
     if (!Present || deviceName != ServedName) {
         return nullptr;
     }
@@ -50,7 +52,9 @@ std::unique_ptr<ChannelConnection> VirtualExtension::Open(std::u16string_view de
 
 std::optional<std::vector<std::uint8_t>> VirtualExtension::Answer(
     std::uint32_t code, std::span<const std::uint8_t> input, std::uint32_t outputCapacity) {
-    Requests.push_back({code, {input.begin(), input.end()}, outputCapacity});
+    if (Logging) {
+        Requests.push_back({code, {input.begin(), input.end()}, outputCapacity});
+    }
     if (FailRequests) {
         return std::nullopt;
     }

@@ -38,6 +38,8 @@ class VirtualExtension final : public ChannelTransport {
 
     std::vector<std::u16string> Opens;  // every name asked for, opened or not
     std::vector<ExtensionRequest> Requests;
+    // Off where nobody reads the records (the demo), so that a long run does not grow them.
+    bool Logging = true;
     std::uint32_t Environment = 0;
     std::uint32_t Committed = 0;
 };
