@@ -7,45 +7,12 @@
 #include "platform/sim/RecordingSleeper.h"
 #include "platform/sim/SimHidBus.h"
 #include "platform/sim/VirtualExtension.h"
-#include "ui/MainFormDesign.h"
+#include "support/DesignFace.h"
 
 namespace vocatra {
 namespace {
 
 using Ops = std::vector<std::string>;
-
-// The main window's design with a skin's slider geometry; pictures shown are only recorded.
-class RecordingFace final : public WindowFace {
-  public:
-    RecordingFace() {
-        skin_.EqSliderTop = 160;
-        skin_.EqSliderTravel = 128;
-        skin_.D3Travel = 120;
-    }
-    FormModel& Form() override { return form_; }
-    const SkinTable& Skin() const override { return skin_; }
-    WindowState& MutableState() override { return state_; }
-    Status ShowPicture(std::string_view control, std::u16string_view key, bool) override {
-        shown.emplace_back(std::string(control) + "=" + std::string(key.begin(), key.end()));
-        return Ok();
-    }
-    Status ShowModePicture(std::string_view control, std::u16string_view key) override {
-        return ShowPicture(control, key, false);
-    }
-    void ShowLabelColour(std::string_view, std::u16string_view, bool) override {}
-    std::u16string LanguageText(std::u16string_view) const override { return {}; }
-    void SetCaption(std::string_view label, std::u16string_view text) override {
-        form_.Get(label).Caption = text;
-    }
-    void ShowPage(std::int32_t) override {}
-
-    std::vector<std::string> shown;
-
-  private:
-    FormModel form_ = BuildMainForm();
-    SkinTable skin_;
-    WindowState state_;
-};
 
 class FixedTarget final : public ChipTarget {
   public:
@@ -74,7 +41,7 @@ class FeatureControllersTest : public testing::Test {
     sim::VirtualChip chip_{0xD5F2, 0x9001};
     sim::SimHidBus bus_;
     FixedTarget target_;
-    RecordingFace face_;
+    test::DesignFace face_;
     SoundSettings& settings_ = face_.MutableState().Settings;
     ChipMemory memory_;
     ChipCommands commands_{bus_, target_, settings_, memory_};
