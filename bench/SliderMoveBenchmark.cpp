@@ -6,22 +6,16 @@
 #include "features/Equalizer.h"
 #include "platform/sim/SimHidBus.h"
 #include "support/DesignFace.h"
+#include "support/FixedChipTarget.h"
 
 namespace vocatra {
 namespace {
-
-class BenchTarget final : public ChipTarget {
-  public:
-    std::uint16_t VendorId() const override { return 0xD5F2; }
-    std::uint16_t ProductId() const override { return 0x9001; }
-    bool Present() const override { return true; }
-};
 
 void BM_SetBandFromSlider(benchmark::State& state) {
     sim::VirtualChip chip(0xD5F2, 0x9001);
     sim::SimHidBus bus;
     bus.Add("/dev/hidraw0", chip);
-    BenchTarget target;
+    test::FixedChipTarget target;
     test::DesignFace face;
     SoundSettings& settings = face.MutableState().Settings;
     settings.WritesEnabled = 1;

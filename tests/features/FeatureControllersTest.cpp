@@ -8,18 +8,12 @@
 #include "platform/sim/SimHidBus.h"
 #include "platform/sim/VirtualExtension.h"
 #include "support/DesignFace.h"
+#include "support/FixedChipTarget.h"
 
 namespace vocatra {
 namespace {
 
 using Ops = std::vector<std::string>;
-
-class FixedTarget final : public ChipTarget {
-  public:
-    std::uint16_t VendorId() const override { return 0xD5F2; }
-    std::uint16_t ProductId() const override { return 0x9001; }
-    bool Present() const override { return true; }
-};
 
 class FeatureControllersTest : public testing::Test {
   protected:
@@ -40,7 +34,7 @@ class FeatureControllersTest : public testing::Test {
 
     sim::VirtualChip chip_{0xD5F2, 0x9001};
     sim::SimHidBus bus_;
-    FixedTarget target_;
+    test::FixedChipTarget target_;
     test::DesignFace face_;
     SoundSettings& settings_ = face_.MutableState().Settings;
     ChipMemory memory_;
