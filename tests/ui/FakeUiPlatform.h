@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,12 @@ class FakePicture : public Picture {
 // ("name_30x20.png"), or 10 x 10; any other file is an error naming it. Records each load.
 class FakePictureLoader : public PictureLoader {
   public:
+    // Called from several decoding threads at once, as the real loader is.
     Result<PicturePtr> Load(const std::filesystem::path& file) override {
-        Loaded.push_back(file.filename().string());
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            Loaded.push_back(file.filename().string());
+        }
         const std::string name = file.filename().string();
         const std::string extension = file.extension().string();
         if (extension != ".png" && extension != ".bmp") {
@@ -45,6 +50,9 @@ class FakePictureLoader : public PictureLoader {
     }
 
     std::vector<std::string> Loaded;
+
+  private:
+    std::mutex mutex_;
 };
 
 // Every character is 7 pixels wide; a line is the font's height plus 2.
