@@ -15,22 +15,16 @@
 #include "platform/linux/HidrawBus.h"
 #include "platform/sim/SimHidBus.h"
 #include "support/ChipTestbed.h"
+#include "support/FixedChipTarget.h"
 
 namespace vocatra {
 namespace {
 
 constexpr int kOtherNodes = 20;
 
-class BenchTarget : public ChipTarget {
-  public:
-    std::uint16_t VendorId() const override { return 0xD5F2; }
-    std::uint16_t ProductId() const override { return 0x9001; }
-    bool Present() const override { return true; }
-};
-
 // The equalizer's band write with writes enabled, as a slider move sends it.
 void WriteBand(HidBus& bus, std::uint16_t value) {
-    BenchTarget target;
+    test::FixedChipTarget target;
     SoundSettings settings;
     settings.WritesEnabled = 1;
     ChipMemory memory;

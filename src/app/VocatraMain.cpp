@@ -150,6 +150,11 @@ void TAudioMainForm::OnDeviceEvents() {
 
 Status TAudioMainForm::SkinMenuClick(std::size_t index) {
     Status switched = skinned_.SkinMenuClick(index);
+    if (switched) {
+        // The new skin may give the sliders another travel.
+        eq_.ShowEqSliders(Settings().CurrentPreset);
+        d3_.Show3dSliders();
+    }
     host_.Refresh();
     return switched;
 }

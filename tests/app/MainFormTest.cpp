@@ -149,6 +149,19 @@ TEST_F(MainFormTest, DraggingABandSliderFollowsThePointerOutsideTheWindowWithinI
     EXPECT_TRUE(Traffic().empty());
 }
 
+TEST_F(MainFormTest, APressAtTheTopOfABarPutsTheSliderAtTheTopOfItsTravel) {
+    TAudioMainForm& form = Start();
+    const Control& bar = form.Window().Form().Get("EQ60HzBarImage");
+    const Control& slider = form.Window().Form().Get("EQ60HzSliderImage");
+    ASSERT_LE(bar.Top - slider.Height / 2, form.Window().Skin().EqSliderTop);
+    form.OnPointerPress(bar.Left + bar.Width / 2, bar.Top, 0, 0);
+    form.OnPointerRelease(bar.Left + bar.Width / 2, bar.Top, 0, 0);
+    EXPECT_EQ(slider.Top, form.Window().Skin().EqSliderTop);
+    EXPECT_FALSE(form.Pointer().Drag().Active);
+    const Ops ops = Traffic();
+    EXPECT_EQ(Ops(ops.end() - 3, ops.end()), (Ops{"W 0120=ff", "W 0121=09", "CLOSE"}));
+}
+
 TEST_F(MainFormTest, TheEffectPageSendsTheChosenRoom) {
     TAudioMainForm& form = Start();
     Click("PageEffectLabel");

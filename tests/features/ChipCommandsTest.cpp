@@ -4,19 +4,12 @@
 
 #include "features/ChipTraffic.h"
 #include "platform/sim/SimHidBus.h"
+#include "support/FixedChipTarget.h"
 
 namespace vocatra {
 namespace {
 
 using Ops = std::vector<std::string>;
-
-class FixedTarget : public ChipTarget {
-  public:
-    std::uint16_t VendorId() const override { return 0xD5F2; }
-    std::uint16_t ProductId() const override { return 0x9001; }
-    bool Present() const override { return present; }
-    bool present = true;
-};
 
 class ChipCommandsTest : public testing::Test {
   protected:
@@ -34,7 +27,7 @@ class ChipCommandsTest : public testing::Test {
 
     sim::VirtualChip chip_{0xD5F2, 0x9001};
     sim::SimHidBus bus_;
-    FixedTarget target_;
+    test::FixedChipTarget target_;
     SoundSettings settings_;
     ChipMemory memory_;
     ChipCommands commands_{bus_, target_, settings_, memory_};

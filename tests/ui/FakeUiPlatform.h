@@ -27,10 +27,10 @@ class FakePicture : public Picture {
 // ("name_30x20.png"), or 10 x 10; any other file is an error naming it. Records each load.
 class FakePictureLoader : public PictureLoader {
   public:
-    // The skin's pictures are decoded side by side, so loads come from several threads.
+    // Called from several decoding threads at once, as the real loader is.
     Result<PicturePtr> Load(const std::filesystem::path& file) override {
         {
-            const std::lock_guard<std::mutex> lock(loadedMutex_);
+            const std::lock_guard<std::mutex> lock(mutex_);
             Loaded.push_back(file.filename().string());
         }
         const std::string name = file.filename().string();
@@ -52,7 +52,7 @@ class FakePictureLoader : public PictureLoader {
     std::vector<std::string> Loaded;
 
   private:
-    std::mutex loadedMutex_;
+    std::mutex mutex_;
 };
 
 // Every character is 7 pixels wide; a line is the font's height plus 2.
