@@ -54,7 +54,7 @@ int RunWithoutWindow(int argc, char* argv[], const vocatra::CommandLine& options
     }
     vocatra::SingleInstance instance(QString::fromStdU16String(config.InstallAppTitle));
     if (!instance.Send(vocatra::SingleInstance::Request::Quit)) {
-        Say(u"Vocatra is not running.");
+        Say(u"No running Vocatra answered.");
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
@@ -94,9 +94,6 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(VOCATRA_VERSION);
     // Hidden in the tray, the window is not the last one open when a message box closes.
     QApplication::setQuitOnLastWindowClosed(false);
-    // Setting up the fonts is the slowest part of the first text measure; it runs beside the
-    // start-up's reading of files and pictures.
-    std::jthread fonts([] { QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("Vocatra")); });
     const vocatra::AppConfig config =
         vocatra::LoadConfiguration(QApplication::applicationFilePath());
     const QString title = QString::fromStdU16String(config.InstallAppTitle);
@@ -111,6 +108,9 @@ int main(int argc, char* argv[]) {
         Say(u"Vocatra is already running but does not answer.");
         return EXIT_FAILURE;
     }
+    // Setting up the fonts is the slowest part of the first text measure; it runs beside the
+    // start-up's reading of files and pictures.
+    std::jthread fonts([] { QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("Vocatra")); });
     // From here on every way of ending goes through the shutdown below.
     bool ending = false;
     const auto end = [&ending] {

@@ -140,7 +140,7 @@ TEST_F(ProgramProcess, AnswersItsOptionsAndRefusesUnknownOnes) {
         {{"--bogus"}, 1, "Unknown option '--bogus'"},
         {{"--trace"}, 1, "The option --trace needs a value"},
         {{"--screenshot", "x.png", "--page", "9"}, 1, "'9' is not a page number from 1 to 5"},
-        {{"--quit"}, 1, "Vocatra is not running."},
+        {{"--quit"}, 1, "No running Vocatra answered."},
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(c.Arguments.front());
