@@ -10,10 +10,10 @@ namespace vocatra {
 namespace {
 
 // Switches QGuiApplication and QApplication take out of the arguments themselves.
-constexpr std::array<std::string_view, 13> kQtSwitchesWithValue = {
-    "-platform",    "-platformpluginpath", "-platformtheme", "-plugin",  "-qwindowgeometry",
-    "-qwindowicon", "-qwindowtitle",       "-session",       "-display", "-geometry",
-    "-style",       "-stylesheet",         "-qmljsdebugger"};
+constexpr std::array<std::string_view, 12> kQtSwitchesWithValue = {
+    "-platform",        "-platformpluginpath", "-platformtheme", "-plugin",
+    "-qwindowgeometry", "-qwindowicon",        "-qwindowtitle",  "-session",
+    "-display",         "-geometry",           "-style",         "-stylesheet"};
 constexpr std::array<std::string_view, 5> kQtSwitches = {"-reverse", "-widgetcount", "-nograb",
                                                          "-dograb", "-sync"};
 

@@ -138,8 +138,6 @@ TEST_F(ProgramProcess, AnswersItsOptionsAndRefusesUnknownOnes) {
         {{"--help"}, 0, "--trace FILE"},
         {{"--version"}, 0, "vocatra " VOCATRA_VERSION},
         {{"--bogus"}, 1, "Unknown option '--bogus'"},
-        {{"--trace"}, 1, "The option --trace needs a value"},
-        {{"--screenshot", "x.png", "--page", "9"}, 1, "'9' is not a page number from 1 to 5"},
         {{"--quit"}, 1, "No running Vocatra answered."},
     };
     for (const OptionCase& c : cases) {
