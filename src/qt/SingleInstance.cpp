@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cstring>
 
 namespace vocatra {
@@ -157,6 +158,9 @@ void SingleInstance::Accept() {
 void SingleInstance::Read(Client& client) {
     char buffer[kLongestRequest];
     const ssize_t got = ::recv(client.Socket.get(), buffer, sizeof buffer, 0);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
+        return;  // nothing there after all
+    }
     if (got > 0) {
         client.Received.append(buffer, got);
     }

@@ -6,6 +6,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <future>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
 
 namespace vocatra {
 namespace {
@@ -47,6 +55,49 @@ TEST_F(SingleInstanceTest, ALaterStartAsksTheFirstToComeForwardOrToClose) {
 
     SingleInstance otherTitle(QStringLiteral("Another"));
     EXPECT_TRUE(otherTitle.BecomePrimary());
+}
+
+// A peer that speaks something else is hung up on and changes nothing; requests in pieces
+// still count.
+TEST_F(SingleInstanceTest, OnlyWholeKnownRequestsAreAnswered) {
+    SingleInstance first(QStringLiteral("Vocatra Panel"));
+    ASSERT_TRUE(first.BecomePrimary());
+    int requests = 0;
+    QObject::connect(&first, &SingleInstance::activateRequested, [&] { ++requests; });
+    QObject::connect(&first, &SingleInstance::quitRequested, [&] { ++requests; });
+    const QByteArray socket =
+        QFile::encodeName(SingleInstance::RuntimeFolder()) + "/Vocatra_Panel.socket";
+    const auto exchange = [&](std::vector<QByteArray> pieces) {
+        auto answer = std::async(std::launch::async, [&socket, pieces] {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, socket.constData(), std::size_t(socket.size()));
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            std::string reply;
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+                for (const QByteArray& piece : pieces) {
+                    (void)::send(fd, piece.constData(), std::size_t(piece.size()), MSG_NOSIGNAL);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                char buffer[16];
+                for (ssize_t got; (got = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) {
+                    reply.append(buffer, std::size_t(got));
+                }
+            }
+            ::close(fd);
+            return reply;
+        });
+        while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+            QCoreApplication::processEvents();
+        }
+        return answer.get();
+    };
+    EXPECT_EQ(exchange({"hello\n"}), "");
+    EXPECT_EQ(exchange({QByteArray(100, 'x')}), "");
+    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(exchange({"acti", "vate\n"}), "ok\n");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests, 1);
 }
 
 TEST_F(SingleInstanceTest, TheFolderIsPrivateAndNothingRunningMeansNoAnswer) {
