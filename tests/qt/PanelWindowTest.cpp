@@ -6,6 +6,9 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/VocatraMain.h"
 #include "common/Diagnostics.h"
 #include "common/Text.h"
@@ -28,14 +31,22 @@ class PanelWindow : public ::testing::Test {
     }
     ~PanelWindow() override { qputenv("XDG_CONFIG_HOME", savedConfigHome_); }
 
-    void Start(DeviceWorld world, bool boot = false) {
+    void Start(DeviceWorld world, bool boot = false, DeviceMonitor* monitor = nullptr) {
         assembly_ = std::move(PlatformAssembly::Create(world, {})).value();
-        form_ = std::make_unique<TAudioMainForm>(config_, assembly_->Services(), host_);
+        const PlatformServices services = assembly_->Services();
+        if (monitor == nullptr) {
+            monitor = &services.Monitor;
+        }
+        form_ = std::make_unique<TAudioMainForm>(
+            config_,
+            PlatformServices{services.Hid, services.Tree, *monitor, services.Channel,
+                             services.Cipher, services.Sleep, services.Pictures, services.Text},
+            host_);
         const Status status = form_->MainWindowConstruction({800, 600, 96});
         ASSERT_TRUE(status) << Utf16ToUtf8(status ? u"" : status.error().message);
         window_ = std::make_unique<MainWindow>(form_->Window(), QStringLiteral("Vocatra"),
                                                world == DeviceWorld::Demo);
-        host_.Attach(*form_, *window_, assembly_->Monitor(), boot);
+        host_.Attach(*form_, *window_, *monitor, boot);
     }
 
     void Mouse(QEvent::Type type, QPoint client, Qt::MouseButtons buttons) {
@@ -151,6 +162,39 @@ TEST_F(PanelWindow, ABackgroundDragMovesTheWindowItselfWhereThePlatformCannot) {
     const QPoint dropped = window_->pos();
     Mouse(QEvent::MouseMove, {10, 10}, Qt::NoButton);
     EXPECT_EQ(window_->pos(), dropped);
+}
+
+// A monitor whose descriptor becomes readable when events wait, as the udev monitor's does.
+class PipeMonitor final : public DeviceMonitor {
+  public:
+    PipeMonitor() { EXPECT_EQ(::pipe2(fds_, O_CLOEXEC | O_NONBLOCK), 0); }
+    ~PipeMonitor() override {
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    void Raise() { EXPECT_EQ(::write(fds_[1], "e", 1), 1); }
+    int FileDescriptor() const override { return fds_[0]; }
+    std::vector<DeviceEvent> TakeEvents() override {
+        char byte = 0;
+        while (::read(fds_[0], &byte, 1) == 1) {
+            ++Taken;
+        }
+        return {};
+    }
+    int Taken = 0;
+
+  private:
+    int fds_[2] = {-1, -1};
+};
+
+TEST_F(PanelWindow, DeviceEventsReachTheFormWhenTheMonitorHasThem) {
+    PipeMonitor monitor;
+    Start(DeviceWorld::Nothing, false, &monitor);
+    QApplication::processEvents();
+    EXPECT_EQ(monitor.Taken, 0);
+    monitor.Raise();
+    QApplication::processEvents();
+    EXPECT_EQ(monitor.Taken, 1);
 }
 
 // Without a chip a press on the equalizer switch warns; the box gets the pointer.
