@@ -26,13 +26,37 @@ QImage KeyOutBottomLeftColour(const QImage& image) {
 
 }  // namespace
 
-QtPicture::QtPicture(QImage image, bool colourKeyed) : image_(std::move(image)) {
-    if (colourKeyed) {
-        keyed_ = KeyOutBottomLeftColour(image_);
+QtPicture::QtPicture(QString file, QSize size, bool colourKeyed)
+    : file_(std::move(file)), size_(size), colourKeyed_(colourKeyed) {}
+
+QtPicture::QtPicture(QImage image, bool colourKeyed)
+    : size_(image.size()), colourKeyed_(colourKeyed) {
+    std::call_once(decoded_, [&] { Take(std::move(image)); });
+}
+
+void QtPicture::Decode() const {
+    std::call_once(decoded_, [this] {
+        QImageReader reader(file_);
+        reader.setDecideFormatFromContent(false);
+        Take(reader.read());
+    });
+}
+
+void QtPicture::Take(QImage image) const {
+    // The formats the painter draws fastest; converted in place where Qt can.
+    if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied &&
+        image.format() != QImage::Format_RGB32) {
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                : QImage::Format_RGB32);
     }
+    if (colourKeyed_ && !image.isNull()) {
+        keyed_ = KeyOutBottomLeftColour(image);
+    }
+    image_ = std::move(image);
 }
 
 const QImage& QtPicture::ImageFor(bool transparent) const {
+    Decode();
     return transparent && !keyed_.isNull() ? keyed_ : image_;
 }
 
@@ -40,19 +64,13 @@ Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
     const QString name = QString::fromStdU16String(FromPath(file));
     QImageReader reader(name);
     reader.setDecideFormatFromContent(false);
-    QImage image = reader.read();
-    if (image.isNull()) {
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid()) {
         return Error{u"Cannot load the picture '" + FromPath(file) + u"': " +
                      reader.errorString().toStdU16String()};
     }
     const bool bitmap = QString::fromStdU16String(FromPath(file.extension())).toLower() == u".bmp";
-    // The formats the painter draws fastest; converted in place where Qt can.
-    if (image.format() != QImage::Format_ARGB32_Premultiplied &&
-        image.format() != QImage::Format_RGB32) {
-        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                : QImage::Format_RGB32);
-    }
-    return PicturePtr(std::make_shared<QtPicture>(std::move(image), bitmap));
+    return PicturePtr(std::make_shared<QtPicture>(name, size, bitmap));
 }
 
 }  // namespace vocatra

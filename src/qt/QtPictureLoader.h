@@ -1,29 +1,44 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
+#include <mutex>
 
 #include "platform/PictureLoader.h"
 
 namespace vocatra {
 
-// A picture decoded by Qt. A bitmap has no alpha channel; its transparent colour is the colour
-// of its bottom-left pixel, so a transparent control draws the keyed copy.
+// A picture decoded by Qt. Its size is read from the file's header at once; its pixels are
+// decoded the first time it is drawn, so a skin costs only the pictures of the page on
+// screen. A bitmap has no alpha channel; its transparent colour is the colour of its
+// bottom-left pixel, so a transparent control draws the keyed copy.
 class QtPicture : public Picture {
   public:
+    QtPicture(QString file, QSize size, bool colourKeyed);
+    // A picture already in memory.
     QtPicture(QImage image, bool colourKeyed);
 
-    int Width() const override { return image_.width(); }
-    int Height() const override { return image_.height(); }
+    int Width() const override { return size_.width(); }
+    int Height() const override { return size_.height(); }
 
-    // The picture as a control with the given transparency draws it.
+    // The picture as a control with the given transparency draws it; a null image when its
+    // pixels turn out not to decode.
     const QImage& ImageFor(bool transparent) const;
 
   private:
-    QImage image_;
-    QImage keyed_;  // null unless the picture is a bitmap
+    void Decode() const;
+    // Converts for drawing and keys out a bitmap's transparent colour.
+    void Take(QImage image) const;
+
+    QString file_;
+    QSize size_;
+    bool colourKeyed_;
+    mutable std::once_flag decoded_;
+    mutable QImage image_;
+    mutable QImage keyed_;  // null unless the picture is a bitmap
 };
 
-// Decodes BMP, PNG and the other formats of Qt's image plug-ins, by the file's extension.
+// Reads BMP, PNG and the other formats of Qt's image plug-ins, by the file's extension.
 class QtPictureLoader : public PictureLoader {
   public:
     Result<PicturePtr> Load(const std::filesystem::path& file) override;

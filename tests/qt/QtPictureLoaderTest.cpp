@@ -59,5 +59,27 @@ TEST(QtPictureLoader, APictureThatCannotBeDecodedIsAnErrorNamingTheFile) {
     }
 }
 
+// Only the header is read at load time; the pixels come when the picture is first drawn.
+TEST(QtPictureLoader, ACutPictureFailsToLoadOrDrawsWhatDecodes) {
+    test::TempFolder folder;
+    QImage drawn(300, 200, QImage::Format_RGB32);
+    drawn.fill(Qt::red);
+    ASSERT_TRUE(drawn.save(QString::fromStdString((folder / "whole.png").string()), "PNG"));
+    const std::string whole = test::ReadBytes(folder / "whole.png");
+    QtPictureLoader loader;
+    for (const std::size_t kept : {whole.size() - 12, whole.size() / 2, std::size_t{40}}) {
+        test::WriteBytes(folder / "cut.png", whole.substr(0, kept));
+        const Result<PicturePtr> picture = loader.Load(folder / "cut.png");
+        if (!picture) {
+            EXPECT_NE(picture.error().message.find(FromPath(folder / "cut.png")),
+                      std::u16string::npos);
+            continue;
+        }
+        EXPECT_EQ((*picture)->Width(), 300);
+        const QImage& image = Decoded(picture).ImageFor(false);
+        EXPECT_TRUE(image.isNull() || image.size() == QSize(300, 200)) << kept;
+    }
+}
+
 }  // namespace
 }  // namespace vocatra
