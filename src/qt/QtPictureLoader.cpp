@@ -1,6 +1,11 @@
 #include "qt/QtPictureLoader.h"
 
 #include <QImageReader>
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <thread>
+#include <vector>
 
 #include "common/Text.h"
 
@@ -71,6 +76,31 @@ Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
     }
     const bool bitmap = QString::fromStdU16String(FromPath(file.extension())).toLower() == u".bmp";
     return PicturePtr(std::make_shared<QtPicture>(name, size, bitmap));
+}
+
+void DecodeShownPictures(const FormModel& form) {
+    std::vector<const QtPicture*> pictures;
+    for (const Control& control : form.Controls()) {
+        if (control.Visible && control.Kind == ControlKind::Picture) {
+            if (const auto* picture = dynamic_cast<const QtPicture*>(control.Image.get())) {
+                pictures.push_back(picture);
+            }
+        }
+    }
+    const std::size_t workers =
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), pictures.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::future<void>> running;
+    for (std::size_t worker = 0; worker < workers; ++worker) {
+        running.push_back(std::async(std::launch::async, [&pictures, &next] {
+            for (std::size_t i = next++; i < pictures.size(); i = next++) {
+                pictures[i]->Decode();
+            }
+        }));
+    }
+    for (std::future<void>& done : running) {
+        done.get();
+    }
 }
 
 }  // namespace vocatra

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/PictureLoader.h"
+#include "ui/FormModel.h"
 
 namespace vocatra {
 
@@ -24,10 +25,10 @@ class QtPicture : public Picture {
     // The picture as a control with the given transparency draws it; a null image when its
     // pixels turn out not to decode.
     const QImage& ImageFor(bool transparent) const;
-
-  private:
+    // Decodes the pixels now, once; safe from any thread.
     void Decode() const;
-    // Converts for drawing and keys out a bitmap's transparent colour.
+
+  private:  // Converts for drawing and keys out a bitmap's transparent colour.
     void Take(QImage image) const;
 
     QString file_;
@@ -43,5 +44,9 @@ class QtPictureLoader : public PictureLoader {
   public:
     Result<PicturePtr> Load(const std::filesystem::path& file) override;
 };
+
+// Decodes the pictures of the visible controls side by side, so the first paint of a page
+// does not decode them one after the other.
+void DecodeShownPictures(const FormModel& form);
 
 }  // namespace vocatra

@@ -16,6 +16,7 @@
 #include "qt/MainWindow.h"
 #include "qt/PlatformAssembly.h"
 #include "qt/QtFormHost.h"
+#include "qt/QtPictureLoader.h"
 #include "qt/Screenshot.h"
 #include "qt/SingleInstance.h"
 #include "qt/StartUp.h"
@@ -140,6 +141,7 @@ int main(int argc, char* argv[]) {
         return Fail(options, title, status.error());
     }
     vocatra::Diagnostic(u"FormCreate");
+    vocatra::DecodeShownPictures(form.Window().Form());
 
     if (screenshot) {
         const vocatra::Status saved = vocatra::SaveScreenshot(form.Window(), title, options.Page,
