@@ -4,6 +4,7 @@
 
 #include "app/VocatraMain.h"
 #include "qt/MainWindow.h"
+#include "qt/QtPictureLoader.h"
 
 namespace vocatra {
 
@@ -46,6 +47,9 @@ void TrayIcon::Rebuild() {
 
 void TrayIcon::Choose(bool skins, std::size_t index) {
     const Status status = skins ? form_.SkinMenuClick(index) : form_.LanguageMenuClick(index);
+    if (skins) {
+        DecodeShownPictures(form_.Window().Form());  // before the new skin's first paint
+    }
     Rebuild();
     if (!status) {
         ShowErrorBox(window_.windowTitle(), status.error());
