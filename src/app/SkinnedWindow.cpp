@@ -180,13 +180,7 @@ Status SkinnedWindow::StartUp(const Screen& screen, DeviceState device) {
         return skin;
     }
     ApplyLanguagePack();
-    Status shown = vocatra::ShowDeviceState(device, state_, form_, skin_, language_, Metrics(),
-                                            SkinSource{SkinFolder(), loader_});
-    if (!shown) {
-        return shown;
-    }
-    ShowPage(state_.Settings.CurrentPage);
-    return Ok();
+    return ShowDeviceState(device);
 }
 
 Status SkinnedWindow::SkinMenuClick(std::size_t index) {

@@ -49,7 +49,8 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
     presence_.DetectDevice(list.Devices);
 
     eq_.StartUp();
-    if (ReadConfigLenient(config_, kDefaultIni) == 1 && later_.Profiles) {
+    defaultIni_ = ReadConfigLenient(config_, kDefaultIni);
+    if (defaultIni_ == 1 && later_.Profiles) {
         later_.Profiles->LoadDefaultProfile();
     }
     d3_.StartUp();
@@ -92,7 +93,7 @@ void TAudioMainForm::ShutdownSequence() {
 
 void TAudioMainForm::EqReset() {
     Equalizer::ResetContext context;
-    context.UseDefaultProfile = ReadConfigLenient(config_, kDefaultIni) != 0;
+    context.UseDefaultProfile = defaultIni_ != 0;
     context.DeviceActive = presence_.DeviceActive;
     if (later_.Profiles) {
         context.ApplyDefaultPresetLine = [this] { later_.Profiles->LoadDefaultProfile(); };

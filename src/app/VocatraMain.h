@@ -79,6 +79,7 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     ChipMemory memory_;
     ChipCommands chip_;
     LaterFeatures later_;
+    std::int32_t defaultIni_ = 0;  // [Version] DefaultIni, read once at start-up
     Equalizer eq_;
     ThreeD d3_;
     Environment effects_;

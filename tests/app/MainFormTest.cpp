@@ -72,11 +72,7 @@ class MainFormTest : public testing::Test {
         form_->OnPointerRelease(x, y, x + 100, y + 100);
     }
 
-    Ops Traffic() {
-        Ops ops = test::RegisterTraffic(chip_.Log);
-        chip_.Log.clear();
-        return ops;
-    }
+    Ops Traffic() { return test::TakeRegisterTraffic(chip_); }
 
     test::TempFolder home_;
     AppConfig config_;

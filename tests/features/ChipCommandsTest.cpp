@@ -19,11 +19,7 @@ class ChipCommandsTest : public testing::Test {
     }
     ~ChipCommandsTest() override { EXPECT_EQ(bus_.OpenHandles(), 0); }
 
-    Ops Traffic() {
-        Ops ops = test::RegisterTraffic(chip_.Log);
-        chip_.Log.clear();
-        return ops;
-    }
+    Ops Traffic() { return test::TakeRegisterTraffic(chip_); }
 
     sim::VirtualChip chip_{0xD5F2, 0x9001};
     sim::SimHidBus bus_;

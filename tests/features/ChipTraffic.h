@@ -46,4 +46,11 @@ inline std::vector<std::string> RegisterTraffic(const std::vector<sim::LoggedRep
     return ops;
 }
 
+// The chip's traffic since the last call; the log starts anew.
+inline std::vector<std::string> TakeRegisterTraffic(sim::VirtualChip& chip) {
+    std::vector<std::string> ops = RegisterTraffic(chip.Log);
+    chip.Log.clear();
+    return ops;
+}
+
 }  // namespace vocatra::test

@@ -26,11 +26,7 @@ class FeatureControllersTest : public testing::Test {
         chip_.Log.clear();
     }
 
-    Ops Traffic() {
-        Ops ops = test::RegisterTraffic(chip_.Log);
-        chip_.Log.clear();
-        return ops;
-    }
+    Ops Traffic() { return test::TakeRegisterTraffic(chip_); }
 
     sim::VirtualChip chip_{0xD5F2, 0x9001};
     sim::SimHidBus bus_;
