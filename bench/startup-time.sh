@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Start-up to the first painted frame: "vocatra --demo" against a minimal Qt Widgets program
-# that shows one 819 x 513 picture. Both run on the offscreen platform and write "FirstPaint"
-# to standard error when their window first paints; the time from the start of the process to
-# that line is taken, the median of RUNS starts each. The goal is a ratio below 1.5.
+# that shows one 819 x 513 picture. Both write "FirstPaint" to standard error when their window
+# first paints; the time from the start of the process to that line is taken, the median of
+# RUNS starts each. The goal is a ratio below 1.5 on a display server, as a user starts it: on
+# an X server of its own (Xvfb, 1920 x 1080) when one is installed. Qt's offscreen platform,
+# which has no display to connect to and no window to map, is measured as well and shown.
 # Usage: bench/startup-time.sh [BUILD_FOLDER] [RUNS]
 set -euo pipefail
 build="${1:-build}"
 runs="${2:-15}"
 bin="$build/bin"
 out="$(mktemp -d)"
-trap 'rm -rf "$out"' EXIT
+server=""
+cleanup() {
+    [ -z "$server" ] || kill "$server" 2>/dev/null || true
+    rm -rf "$out"
+}
+trap cleanup EXIT
 mkdir -m 700 "$out/run"
-export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$out/run" HOME="$out" XDG_CONFIG_HOME="$out/config"
 mkfifo "$out/stderr"
 
@@ -30,21 +36,41 @@ first_paint_us() {
     echo $(((end - start) / 1000))
 }
 
-median_us() {
-    local times=()
-    for _ in $(seq "$runs"); do
-        times+=("$(first_paint_us "$@")")
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+median() {
+    sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
-"$bin/vocatra" --demo 2>/dev/null & # one start to warm the file cache
-sleep 1
-kill -TERM $! && wait $! || true
-vocatra="$(median_us "$bin/vocatra" --demo)"
-minimal="$(median_us "$bin/minimal-picture-window" "$bin/Skin/Studio Dark/body.png")"
-ratio="$(awk -v a="$vocatra" -v b="$minimal" 'BEGIN { printf "%.2f", a / b }')"
-echo "vocatra --demo: $((vocatra / 1000)) ms to the first painted frame (median of $runs)"
-echo "minimal picture window: $((minimal / 1000)) ms to the first painted frame (median of $runs)"
-echo "ratio: ${ratio} (goal: below 1.50)"
+# Prints both figures and their ratio, left in "ratio". The two programs start by turns, so
+# that a machine growing busier or quieter meanwhile weighs on both alike.
+measure() {
+    local where="$1" vocatra=() minimal=() v m
+    "$bin/vocatra" --demo 2>/dev/null & # one start to warm the file cache
+    sleep 1
+    kill -TERM $! && wait $! || true
+    for _ in $(seq "$runs"); do
+        vocatra+=("$(first_paint_us "$bin/vocatra" --demo)")
+        minimal+=("$(first_paint_us "$bin/minimal-picture-window" "$bin/Skin/Studio Dark/body.png")")
+    done
+    v="$(printf '%s\n' "${vocatra[@]}" | median)"
+    m="$(printf '%s\n' "${minimal[@]}" | median)"
+    ratio="$(awk -v a="$v" -v b="$m" 'BEGIN { printf "%.2f", a / b }')"
+    echo "$where: vocatra --demo $((v / 1000)) ms, minimal picture window $((m / 1000)) ms" \
+        "to the first painted frame (median of $runs); ratio ${ratio}"
+}
+
+QT_QPA_PLATFORM=offscreen measure "offscreen platform"
+if ! command -v Xvfb >/dev/null; then
+    echo "Xvfb is not installed: no display server to measure on (goal: below 1.50 there)."
+    exit 1
+fi
+exec 4>"$out/display"
+Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp -auth /dev/null 2>/dev/null &
+server=$!
+exec 4>&-
+for _ in $(seq 50); do
+    [ -s "$out/display" ] && break
+    sleep 0.1
+done
+DISPLAY=":$(cat "$out/display")" QT_QPA_PLATFORM=xcb measure "X server (Xvfb)"
+echo "goal on the display server: below 1.50"
 awk -v r="$ratio" 'BEGIN { exit !(r < 1.50) }'

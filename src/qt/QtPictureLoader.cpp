@@ -2,10 +2,6 @@
 
 #include <QImageReader>
 #include <algorithm>
-#include <atomic>
-#include <future>
-#include <thread>
-#include <vector>
 
 #include "common/Text.h"
 
@@ -78,29 +74,29 @@ Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
     return PicturePtr(std::make_shared<QtPicture>(name, size, bitmap));
 }
 
-void DecodeShownPictures(const FormModel& form) {
-    std::vector<const QtPicture*> pictures;
+ShownPictureDecoding::ShownPictureDecoding(const FormModel& form) {
     for (const Control& control : form.Controls()) {
         if (control.Visible && control.Kind == ControlKind::Picture) {
-            if (const auto* picture = dynamic_cast<const QtPicture*>(control.Image.get())) {
-                pictures.push_back(picture);
+            if (auto picture = std::dynamic_pointer_cast<const QtPicture>(control.Image)) {
+                pictures_.push_back(std::move(picture));
             }
         }
     }
     const std::size_t workers =
-        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), pictures.size());
-    std::atomic<std::size_t> next{0};
-    std::vector<std::future<void>> running;
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), pictures_.size());
     for (std::size_t worker = 0; worker < workers; ++worker) {
-        running.push_back(std::async(std::launch::async, [&pictures, &next] {
-            for (std::size_t i = next++; i < pictures.size(); i = next++) {
-                pictures[i]->Decode();
-            }
-        }));
+        workers_.emplace_back([this] { DecodeNext(); });
     }
-    for (std::future<void>& done : running) {
-        done.get();
+}
+
+void ShownPictureDecoding::DecodeNext() {
+    for (std::size_t i = next_++; i < pictures_.size(); i = next_++) {
+        pictures_[i]->Decode();
     }
+}
+
+void DecodeShownPictures(const FormModel& form) {
+    const ShownPictureDecoding decoding(form);
 }
 
 }  // namespace vocatra

@@ -2,7 +2,11 @@
 
 #include <QImage>
 #include <QString>
+#include <atomic>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/PictureLoader.h"
 #include "ui/FormModel.h"
@@ -46,7 +50,23 @@ class QtPictureLoader : public PictureLoader {
 };
 
 // Decodes the pictures of the visible controls side by side, so the first paint of a page
-// does not decode them one after the other.
+// does not decode them one after the other, and beside what the caller does meanwhile: a
+// paint needing a picture still being decoded waits for that one only. Ending waits for all.
+class ShownPictureDecoding {
+  public:
+    explicit ShownPictureDecoding(const FormModel& form);
+    ShownPictureDecoding(const ShownPictureDecoding&) = delete;
+    ShownPictureDecoding& operator=(const ShownPictureDecoding&) = delete;
+
+  private:
+    void DecodeNext();
+
+    std::vector<std::shared_ptr<const QtPicture>> pictures_;
+    std::atomic<std::size_t> next_{0};
+    std::vector<std::jthread> workers_;  // last, so that they end first
+};
+
+// Decodes the pictures of the visible controls side by side and waits for them.
 void DecodeShownPictures(const FormModel& form);
 
 }  // namespace vocatra

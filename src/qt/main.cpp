@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QFontMetrics>
 #include <QIcon>
 #include <QScreen>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "platform/linux/NettleDesCipher.h"
 #include "platform/linux/UdevDeviceTree.h"
 #include "qt/CommandLine.h"
+#include "qt/FontSetUp.h"
 #include "qt/MainWindow.h"
 #include "qt/PlatformAssembly.h"
 #include "qt/QtFormHost.h"
@@ -91,6 +91,7 @@ int main(int argc, char* argv[]) {
     if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    vocatra::FontSetUp fontSetUp;
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(VOCATRA_VERSION);
     // Hidden in the tray, the window is not the last one open when a message box closes.
@@ -109,9 +110,7 @@ int main(int argc, char* argv[]) {
         Say(u"Vocatra is already running but does not answer.");
         return EXIT_FAILURE;
     }
-    // Setting up the fonts is the slowest part of the first text measure; it runs beside the
-    // start-up's reading of files and pictures.
-    std::jthread fonts([] { QFontMetrics(QFont()).horizontalAdvance(QStringLiteral("Vocatra")); });
+    const std::jthread fonts = fontSetUp.ContinueWithQt();
     // From here on every way of ending goes through the shutdown below.
     bool ending = false;
     const auto end = [&ending] {
@@ -141,7 +140,8 @@ int main(int argc, char* argv[]) {
         return Fail(options, title, status.error());
     }
     vocatra::Diagnostic(u"FormCreate");
-    vocatra::DecodeShownPictures(form.Window().Form());
+    // The shown pictures decode while the window is made.
+    const vocatra::ShownPictureDecoding decoding(form.Window().Form());
 
     if (screenshot) {
         const vocatra::Status saved = vocatra::SaveScreenshot(form.Window(), title, options.Page,
