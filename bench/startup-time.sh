@@ -71,6 +71,10 @@ for _ in $(seq 50); do
     [ -s "$out/display" ] && break
     sleep 0.1
 done
+if [ ! -s "$out/display" ]; then
+    echo "Xvfb did not start: no display server to measure on."
+    exit 1
+fi
 DISPLAY=":$(cat "$out/display")" QT_QPA_PLATFORM=xcb measure "X server (Xvfb)"
 echo "goal on the display server: below 1.50"
 awk -v r="$ratio" 'BEGIN { exit !(r < 1.50) }'
