@@ -31,6 +31,18 @@ std::uint16_t ReadHex4(std::u16string_view digits) {
     return value;
 }
 
+bool IsSupported(std::u16string_view hardwareId, const SupportedDevices& devices) {
+    if (hardwareId.size() != kHardwareIdLength) {
+        return false;
+    }
+    for (const auto& entry : devices) {
+        if (MatchesPattern(entry.first, hardwareId)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool MatchesPattern(std::u16string_view pattern, std::u16string_view hardwareId) {
@@ -52,16 +64,26 @@ DeviceSearchResult FindSupportedDevice(DeviceTree& tree, const SupportedDevices&
         return {true, {}};
     }
     for (const auto& id : *ids) {
-        if (id.size() != kHardwareIdLength) {
-            continue;
-        }
-        for (const auto& entry : devices) {
-            if (MatchesPattern(entry.first, id)) {
-                return {true, id};
-            }
+        if (IsSupported(id, devices)) {
+            return {true, id};
         }
     }
     return {};
+}
+
+std::optional<std::set<VidPid>> FindSupportedChips(DeviceTree& tree,
+                                                   const SupportedDevices& devices) {
+    const auto ids = tree.HardwareIds();
+    if (!ids) {
+        return std::nullopt;
+    }
+    std::set<VidPid> chips;
+    for (const auto& id : *ids) {
+        if (IsSupported(id, devices)) {
+            chips.insert(ParseVidPid(id));
+        }
+    }
+    return chips;
 }
 
 VidPid ParseVidPid(std::u16string_view text) {

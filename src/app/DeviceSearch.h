@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -30,7 +32,13 @@ DeviceSearchResult FindSupportedDevice(DeviceTree& tree, const SupportedDevices&
 struct VidPid {
     std::uint16_t VendorId = 0;
     std::uint16_t ProductId = 0;
+    friend auto operator<=>(const VidPid&, const VidPid&) = default;
 };
+
+// Every distinct chip among the present devices whose hardware ID a pattern of the list
+// accepts, by vendor and product ID; none when the set of devices cannot be had.
+std::optional<std::set<VidPid>> FindSupportedChips(DeviceTree& tree,
+                                                   const SupportedDevices& devices);
 
 // The four hexadecimal digits after "VID_" (else "Vid_") and after "PID_" (else "Pid_");
 // 0 where not found.

@@ -7,37 +7,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/LittleEndian.h"
 #include "common/Text.h"
 
 namespace vocatra {
-namespace {
 
-void PutU16(std::uint8_t* at, std::uint16_t value) {
-    at[0] = static_cast<std::uint8_t>(value & 0xFF);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void PutU32(std::uint8_t* at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
-}
-
-std::uint32_t GetU32(const std::uint8_t* at) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-        value |= static_cast<std::uint32_t>(at[i]) << (8 * i);
-    }
-    return value;
-}
-
-}  // namespace
-
-int DriverChannel::ProbeDriverChannel(std::uint16_t vendorId, std::uint16_t productId) {
+std::u16string ExtensionDeviceName(std::uint16_t vendorId, std::uint16_t productId) {
     char name[64];
     std::snprintf(name, sizeof name, "\\\\.\\Class#VocatraExtension&%.4X&%.4X",
                   static_cast<unsigned>(vendorId), static_cast<unsigned>(productId));
-    devicePath_ = Latin1ToUtf16(name);
+    return Latin1ToUtf16(name);
+}
+
+int DriverChannel::ProbeDriverChannel(std::uint16_t vendorId, std::uint16_t productId) {
+    devicePath_ = ExtensionDeviceName(vendorId, productId);
     if (transport_.Open(devicePath_)) {
         return 0;
     }
@@ -61,9 +44,9 @@ DriverChannel::Reply DriverChannel::Request(std::uint32_t code, std::span<const 
 
 int DriverChannel::DriverExchangeValue(std::uint16_t selector, std::uint32_t& value) {
     std::array<std::uint8_t, 8> buffer{};
-    PutU16(&buffer[0], 1);
-    PutU16(&buffer[2], selector);
-    PutU32(&buffer[4], value);
+    PutU16(buffer, 0, 1);
+    PutU16(buffer, 2, selector);
+    PutU32(buffer, 4, value);
     const Reply reply = Request(kCodeExchangeValue, buffer, buffer.size());
     if (reply.status != 0) {
         return reply.status;
@@ -74,40 +57,40 @@ int DriverChannel::DriverExchangeValue(std::uint16_t selector, std::uint32_t& va
     // The value sits at offset 4 of the shared buffer; bytes the reply left out keep what the
     // request put there, as a buffered request leaves them.
     std::memcpy(buffer.data(), reply.output.data(), std::min(reply.output.size(), buffer.size()));
-    value = GetU32(&buffer[4]);
+    value = GetU32(buffer, 4);
     return 0;
 }
 
 int DriverChannel::SendSpeakerVector(std::uint32_t enable, const SpeakerVector& vector) {
     std::array<std::uint8_t, 72> buffer{};
-    PutU32(&buffer[4], enable);
+    PutU32(buffer, 4, enable);
     for (std::size_t i = 0; i < vector.size(); ++i) {
-        PutU32(&buffer[8 + 4 * i], std::bit_cast<std::uint32_t>(vector[i]));
+        PutU32(buffer, 8 + 4 * i, std::bit_cast<std::uint32_t>(vector[i]));
     }
     return Request(kCodeSpeakerVector, buffer, 0).status;
 }
 
 int DriverChannel::DriverReadState(std::uint32_t& state) {
     std::array<std::uint8_t, 8> buffer{};
-    PutU32(&buffer[0], 1);
+    PutU32(buffer, 0, 1);
     const Reply reply = Request(kCodeReadState, buffer, buffer.size());
     if (reply.status != 0) {
         return reply.status;
     }
     std::memcpy(buffer.data(), reply.output.data(), std::min(reply.output.size(), buffer.size()));
-    state = GetU32(&buffer[4]);
+    state = GetU32(buffer, 4);
     return 0;
 }
 
 int DriverChannel::SetEnvironment(std::uint32_t environment) {
     std::array<std::uint8_t, 4> buffer{};
-    PutU32(buffer.data(), environment);
+    PutU32(buffer, 0, environment);
     return Request(kCodeSetEnvironment, buffer, 0).status;
 }
 
 int DriverChannel::CommitEnvironment(std::uint32_t value) {
     std::array<std::uint8_t, 4> buffer{};
-    PutU32(buffer.data(), value);
+    PutU32(buffer, 0, value);
     return Request(kCodeCommitEnvironment, buffer, 0).status;
 }
 

@@ -10,6 +10,10 @@
 
 namespace vocatra {
 
+// The name of the extension's device that serves a chip: "\\.\Class#VocatraExtension&VVVV&PPPP"
+// with the IDs as four upper-case hexadecimal digits.
+std::u16string ExtensionDeviceName(std::uint16_t vendorId, std::uint16_t productId);
+
 // The channel to the chip maker's driver extension. Each operation opens the extension's
 // device, sends one request and closes it. Request statuses: 0 success; 1 the device did not
 // open; 2 the request failed; 3 (DriverExchangeValue only) the request returned no bytes.

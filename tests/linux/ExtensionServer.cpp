@@ -10,30 +10,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/linux/ChannelWire.h"
+
 namespace vocatra::test {
 namespace {
 
-bool ReadAll(int fd, void* data, std::size_t size) {
-    auto* bytes = static_cast<std::uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t got = ::recv(fd, bytes, size, 0);
-        if (got <= 0) {
-            return false;
-        }
-        bytes += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 void WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
     (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
 }
 
 sockaddr_un AddressOf(const std::filesystem::path& socket) {
@@ -91,30 +74,33 @@ void ExtensionServer::Serve() {
 }
 
 void ExtensionServer::Handle(int client) {
-    std::uint32_t header[2];
-    if (!ReadAll(client, header, sizeof header) || header[1] > 4096) {
-        return;  // a probe connects and closes without a request
+    ChannelRequestReader reader;
+    ChannelRequestReader::Progress progress = ChannelRequestReader::Progress::NeedMore;
+    while (progress == ChannelRequestReader::Progress::NeedMore) {
+        std::uint8_t bytes[256];
+        const ssize_t got = ::recv(client, bytes, sizeof bytes, 0);
+        if (got <= 0) {
+            return;  // a probe connects and closes without a request
+        }
+        std::size_t used = 0;
+        progress = reader.Feed({bytes, static_cast<std::size_t>(got)}, used);
     }
-    std::vector<std::uint8_t> input(header[1]);
-    std::uint32_t capacity = 0;
-    if (!ReadAll(client, input.data(), input.size()) || !ReadAll(client, &capacity, 4)) {
+    if (progress != ChannelRequestReader::Progress::Complete) {
         return;
     }
+    const ChannelRequest& request = reader.Request();
     std::vector<std::uint8_t> reply;
     switch (behaviour_) {
         case Behaviour::Answer: {
-            const auto output = extension_.Answer(header[0], input, capacity);
-            PutU32(reply, output ? 0 : 1);
-            PutU32(reply, output ? static_cast<std::uint32_t>(output->size()) : 0);
-            if (output) {
-                reply.insert(reply.end(), output->begin(), output->end());
-            }
+            const auto output =
+                extension_.Answer(request.Code, request.Input, request.OutputCapacity);
+            reply =
+                EncodeChannelReply(output ? 0 : 1, output ? *output : std::vector<std::uint8_t>{});
             break;
         }
         case Behaviour::Garbage:
-            PutU32(reply, 0);
-            PutU32(reply, capacity + 1);
-            reply.resize(reply.size() + capacity + 1, 0xAA);
+            reply =
+                EncodeChannelReply(0, std::vector<std::uint8_t>(request.OutputCapacity + 1, 0xAA));
             break;
         case Behaviour::CutShort:
             reply = {0, 0, 0};

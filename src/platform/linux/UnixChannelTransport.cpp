@@ -2,33 +2,23 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "common/Text.h"
+#include "platform/linux/ChannelSecurity.h"
+#include "platform/linux/ChannelWire.h"
 #include "platform/linux/UniqueFd.h"
+#include "platform/linux/UnixSocketAddress.h"
 
 namespace vocatra {
 namespace {
 
 constexpr std::u16string_view kDevicePrefix = u"\\\\.\\";
-// Replies larger than this are not from a well-behaved extension.
-constexpr std::uint32_t kMaxOutput = 64 * 1024;
-
-void AppendU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
-}
-
-std::uint32_t ReadU32(const std::uint8_t* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
 
 bool SendAll(int fd, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
@@ -67,21 +57,6 @@ bool SetTimeouts(int fd, std::chrono::milliseconds timeout) {
            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) == 0;
 }
 
-bool FolderIsPrivate(const std::filesystem::path& folder) {
-    struct stat info {};
-    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
-}
-
-bool PeerIsTrusted(int fd) {
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) {
-        return false;
-    }
-    return peer.uid == ::getuid() || peer.uid == 0;
-}
-
 class UnixChannelConnection final : public ChannelConnection {
   public:
     explicit UnixChannelConnection(UniqueFd fd) : fd_(std::move(fd)) {}
@@ -93,25 +68,19 @@ class UnixChannelConnection final : public ChannelConnection {
             return std::nullopt;  // the extension closes after one reply
         }
         used_ = true;
-        std::vector<std::uint8_t> request;
-        request.reserve(12 + input.size());
-        AppendU32(request, code);
-        AppendU32(request, static_cast<std::uint32_t>(input.size()));
-        request.insert(request.end(), input.begin(), input.end());
-        AppendU32(request, outputCapacity);
-        if (!SendAll(fd_.get(), request)) {
+        if (!SendAll(fd_.get(), EncodeChannelRequest(code, input, outputCapacity))) {
             return std::nullopt;
         }
-        std::uint8_t header[8];
+        std::array<std::uint8_t, kChannelReplyHeaderSize> header;
         if (!ReceiveAll(fd_.get(), header)) {
             return std::nullopt;
         }
-        const std::uint32_t status = ReadU32(header);
-        const std::uint32_t length = ReadU32(header + 4);
-        if (status != 0 || length > outputCapacity || length > kMaxOutput) {
+        const ChannelReplyHeader reply = DecodeChannelReplyHeader(header);
+        if (reply.Status != 0 || reply.OutputLength > outputCapacity ||
+            reply.OutputLength > kChannelMaxOutput) {
             return std::nullopt;
         }
-        std::vector<std::uint8_t> output(length);
+        std::vector<std::uint8_t> output(reply.OutputLength);
         if (!ReceiveAll(fd_.get(), output)) {
             return std::nullopt;
         }
@@ -137,9 +106,9 @@ UnixChannelTransport::UnixChannelTransport(std::optional<std::filesystem::path> 
                                            std::chrono::milliseconds timeout)
     : runtimeFolder_(std::move(runtimeFolder)), timeout_(timeout) {}
 
-std::optional<std::filesystem::path> UnixChannelTransport::SocketPath(
-    std::u16string_view deviceName) const {
-    if (!runtimeFolder_ || !deviceName.starts_with(kDevicePrefix)) {
+std::optional<std::filesystem::path> ExtensionSocketPath(const std::filesystem::path& runtimeFolder,
+                                                         std::u16string_view deviceName) {
+    if (!deviceName.starts_with(kDevicePrefix)) {
         return std::nullopt;
     }
     const std::u16string_view name = deviceName.substr(kDevicePrefix.size());
@@ -148,7 +117,15 @@ std::optional<std::filesystem::path> UnixChannelTransport::SocketPath(
         name.find(u'\0') != std::u16string_view::npos) {
         return std::nullopt;
     }
-    return *runtimeFolder_ / "vocatra" / ToPath(name);
+    return runtimeFolder / "vocatra" / ToPath(name);
+}
+
+std::optional<std::filesystem::path> UnixChannelTransport::SocketPath(
+    std::u16string_view deviceName) const {
+    if (!runtimeFolder_) {
+        return std::nullopt;
+    }
+    return ExtensionSocketPath(*runtimeFolder_, deviceName);
 }
 
 std::unique_ptr<ChannelConnection> UnixChannelTransport::Open(std::u16string_view deviceName) {
@@ -156,14 +133,10 @@ std::unique_ptr<ChannelConnection> UnixChannelTransport::Open(std::u16string_vie
     if (!path || !FolderIsPrivate(path->parent_path())) {
         return nullptr;
     }
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string text = path->native();
-    if (text.size() >= sizeof address.sun_path) {
+    const auto address = UnixSocketAddress(*path);
+    if (!address) {
         return nullptr;
     }
-    std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
-
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     // The send timeout also bounds a connect that waits for a busy extension to accept.
     if (!fd || !SetTimeouts(fd.get(), timeout_)) {
@@ -171,7 +144,7 @@ std::unique_ptr<ChannelConnection> UnixChannelTransport::Open(std::u16string_vie
     }
     int result;
     do {
-        result = ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        result = ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
     } while (result < 0 && errno == EINTR);
     if (result != 0 || !PeerIsTrusted(fd.get())) {
         return nullptr;

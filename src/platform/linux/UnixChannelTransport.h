@@ -9,10 +9,8 @@
 namespace vocatra {
 
 // The driver extension's devices as Unix stream sockets in "<runtime folder>/vocatra/", named
-// after the device name without its "\\.\" prefix. One connection carries one request:
-//   request: u32 code, u32 input length, input bytes, u32 output capacity
-//   reply:   u32 status (0 = success), u32 output length, output bytes
-// all little-endian. The folder must belong to the user and be closed to everyone else, and
+// after the device name without its "\\.\" prefix; one connection carries one request in
+// the channel's frames. The folder must belong to the user and be closed to everyone else, and
 // the peer must run as the user or as root; otherwise the device does not open.
 class UnixChannelTransport final : public ChannelTransport {
   public:
@@ -30,6 +28,11 @@ class UnixChannelTransport final : public ChannelTransport {
     std::optional<std::filesystem::path> runtimeFolder_;
     std::chrono::milliseconds timeout_;
 };
+
+// The socket of a device name in "<runtime folder>/vocatra/"; none for names that do not make
+// a plain file name.
+std::optional<std::filesystem::path> ExtensionSocketPath(const std::filesystem::path& runtimeFolder,
+                                                         std::u16string_view deviceName);
 
 // $XDG_RUNTIME_DIR when it is set to an absolute path.
 std::optional<std::filesystem::path> UserRuntimeFolder();

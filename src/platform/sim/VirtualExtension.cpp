@@ -1,26 +1,15 @@
 #include "platform/sim/VirtualExtension.h"
 
-#include <cstring>
-
+#include "common/LittleEndian.h"
 #include "platform/ExtensionControlCodes.h"
 
 namespace vocatra::sim {
 namespace {
 
-std::uint32_t U32At(std::span<const std::uint8_t> bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        value |= static_cast<std::uint32_t>(bytes[at + i]) << (8 * i);
-    }
-    return value;
-}
-
 std::vector<std::uint8_t> WithU32At(std::span<const std::uint8_t> input, std::size_t at,
                                     std::uint32_t value) {
     std::vector<std::uint8_t> out(input.begin(), input.end());
-    for (std::size_t i = 0; i < 4; ++i) {
-        out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
+    PutU32(out, at, value);
     return out;
 }
 
@@ -79,7 +68,7 @@ std::optional<std::vector<std::uint8_t>> VirtualExtension::Answer(
             if (input.size() != 4) {
                 return std::nullopt;
             }
-            (code == kCodeSetEnvironment ? Environment : Committed) = U32At(input, 0);
+            (code == kCodeSetEnvironment ? Environment : Committed) = GetU32(input, 0);
             return std::vector<std::uint8_t>{};
         default:
             return std::nullopt;
