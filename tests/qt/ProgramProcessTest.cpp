@@ -1,126 +1,30 @@
 // The program as a user runs it: real processes of build/bin/vocatra on Qt's offscreen
 // platform, each test with its own runtime, home and configuration folders.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <optional>
-#include <sstream>
-#include <thread>
-
+#include "support/ProgramRun.h"
 #include "support/TempFolder.h"
-
-extern char** environ;
 
 namespace vocatra {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-bool Contains(const std::string& text, std::string_view part) {
-    return text.find(part) != std::string::npos;
-}
-
-// One run of the program with its output in files.
-class ProgramRun {
-  public:
-    ProgramRun(const std::filesystem::path& folder, const std::string& name,
-               const std::vector<std::string>& arguments)
-        : out_(folder / (name + ".out")), err_(folder / (name + ".err")) {
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&files, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        std::vector<std::string> all{VOCATRA_PROGRAM};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : all) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, VOCATRA_PROGRAM, &files, nullptr, argv.data(), environ) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&files);
-    }
-    ~ProgramRun() {
-        if (!status_ && pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            Wait(10s);
-        }
-    }
-
-    // The exit code, none while it runs past the time.
-    std::optional<int> Wait(std::chrono::milliseconds time) {
-        const auto until = std::chrono::steady_clock::now() + time;
-        while (!status_ && pid_ > 0) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            } else if (std::chrono::steady_clock::now() > until) {
-                break;
-            } else {
-                std::this_thread::sleep_for(10ms);
-            }
-        }
-        return status_;
-    }
-
-    // True once the window has painted its first frame.
-    bool WaitUntilShown() {
-        const auto until = std::chrono::steady_clock::now() + 30s;
-        while (!Contains(Err(), "FirstPaint")) {
-            if (Wait(0ms) || std::chrono::steady_clock::now() > until) {
-                return false;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
-    }
-
-    void Signal(int number) const { ::kill(pid_, number); }
-    std::string Out() const { return test::ReadBytes(out_); }
-    std::string Err() const { return test::ReadBytes(err_); }
-
-  private:
-    std::filesystem::path out_;
-    std::filesystem::path err_;
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
+using test::Contains;
+using test::Lines;
+using test::ProgramRun;
 
 class ProgramProcess : public ::testing::Test {
   protected:
     ProgramProcess() {
-        for (const char* name : {"run", "home", "config"}) {
-            std::filesystem::create_directory(folder_ / name);
-        }
-        ::chmod((folder_ / "run").c_str(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", (folder_ / "run").c_str(), 1);
-        ::setenv("HOME", (folder_ / "home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+        test::UseFreshUserFolders(folder_.path());
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
 
     std::unique_ptr<ProgramRun> Start(const std::string& name, std::vector<std::string> arguments) {
-        return std::make_unique<ProgramRun>(folder_.path(), name, arguments);
+        return std::make_unique<ProgramRun>(folder_.path(), name, VOCATRA_PROGRAM, arguments);
     }
     std::filesystem::path Trace(const std::string& name) const { return folder_ / name; }
 
@@ -142,7 +46,7 @@ TEST_F(ProgramProcess, AnswersItsOptionsAndRefusesUnknownOnes) {
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(c.Arguments.front());
-        ProgramRun run(folder_.path(), "options", c.Arguments);
+        ProgramRun run(folder_.path(), "options", VOCATRA_PROGRAM, c.Arguments);
         EXPECT_EQ(run.Wait(30s), c.Exit);
         EXPECT_TRUE(Contains(c.Exit == 0 ? run.Out() : run.Err(), c.Says)) << run.Err();
     }

@@ -1,0 +1,169 @@
+// vocatra-extension as a process on emulated USB devices: it follows a chip that is plugged in
+// and out, and with it the program's real device code drives the chip and reaches the service.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "app/VocatraMain.h"
+#include "common/FileNames.h"
+#include "common/Text.h"
+#include "device/DriverChannel.h"
+#include "platform/linux/SystemSleeper.h"
+#include "platform/linux/UnixChannelTransport.h"
+#include "qt/MainWindow.h"
+#include "qt/PlatformAssembly.h"
+#include "qt/QtFormHost.h"
+#include "support/ChipTestbed.h"
+#include "support/ProgramRun.h"
+#include "support/TempFolder.h"
+
+namespace vocatra {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ExtensionEndToEnd : public testing::Test {
+  protected:
+    ExtensionEndToEnd() {
+        test::UseFreshUserFolders(folder_.path());
+        keyboardUsb_ = testbed_.AddUsbChip(keyboard_, "1211", 2);
+    }
+
+    // The service with every request in its log, once it has served the chips present.
+    std::unique_ptr<test::ProgramRun> StartService() {
+        auto service = std::make_unique<test::ProgramRun>(
+            folder_.path(), "service", VOCATRA_EXTENSION, std::vector<std::string>{"--verbose"});
+        EXPECT_TRUE(service->WaitForError("ready")) << service->Err();
+        return service;
+    }
+
+    // The panel as the program assembles it on the real devices, without the program's own
+    // entry point.
+    void StartPanel() {
+        LoadAppConfig(config_, Utf8ToUtf16(VOCATRA_TEST_PROGRAM_DIR "vocatra"), kConfigFileName);
+        assembly_ = std::move(PlatformAssembly::Create(DeviceWorld::Real, {})).value();
+        form_ = std::make_unique<TAudioMainForm>(config_, assembly_->Services(), host_);
+        const Status status = form_->MainWindowConstruction({800, 600, 96});
+        ASSERT_TRUE(status) << Utf16ToUtf8(status ? u"" : status.error().message);
+        window_ = std::make_unique<MainWindow>(form_->Window(), QStringLiteral("Vocatra"), false);
+        host_.Attach(*form_, *window_, assembly_->Monitor(), false);
+    }
+
+    // A press and release in the middle of a control, as a user clicks it.
+    void Click(std::string_view control) {
+        const Control& c = form_->Window().Form().Get(control);
+        const QPoint at(c.Left + c.Width / 2, c.Top + c.Height / 2);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, window_->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(window_.get(), &event);
+        }
+    }
+
+    std::filesystem::path Socket() const {
+        return folder_ / "run" / "vocatra" / "Class#VocatraExtension&D5F2&9001";
+    }
+
+    test::TempFolder folder_;
+    test::ChipTestbed testbed_;
+    sim::VirtualChip keyboard_{0x046D, 0xC52B};
+    sim::VirtualChip chip_{0xD5F2, 0x9001};
+    test::ChipTestbed::UsbChip keyboardUsb_;
+    AppConfig config_;
+    QtFormHost host_{QStringLiteral("Vocatra")};
+    std::unique_ptr<PlatformAssembly> assembly_;
+    std::unique_ptr<TAudioMainForm> form_;
+    std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(ExtensionEndToEnd, TheServiceListensWhileTheChipIsPluggedInAndEndsCleanly) {
+    auto service = StartService();
+    EXPECT_FALSE(std::filesystem::exists(Socket()));
+
+    const auto usb = testbed_.AddUsbChip(chip_);
+    testbed_.Uevent(usb.Interfaces[0], "add");
+    ASSERT_TRUE(service->WaitForError("serving D5F2:9001")) << service->Err();
+    EXPECT_TRUE(std::filesystem::is_socket(Socket()));
+    UnixChannelTransport transport(folder_ / "run");
+    SystemSleeper sleeper;
+    DriverChannel channel(transport, sleeper);
+    EXPECT_EQ(channel.ProbeDriverChannel(0xD5F2, 0x9001), 0);
+
+    // umockdev sends events only for devices still in its tree; the service reads the tree anew
+    // at every event, so another device's event shows it the chip gone.
+    testbed_.Remove(usb);
+    testbed_.Uevent(keyboardUsb_.Interfaces[0], "add");
+    ASSERT_TRUE(service->WaitForError("no longer serving D5F2:9001")) << service->Err();
+    EXPECT_FALSE(std::filesystem::exists(Socket()));
+    EXPECT_EQ(channel.ProbeDriverChannel(0xD5F2, 0x9001), 1);
+
+    const auto again = testbed_.AddUsbChip(chip_);
+    testbed_.Uevent(again.Interfaces[0], "add");
+    ASSERT_TRUE(service->WaitForError("serving D5F2:9001 at", 2)) << service->Err();
+    service->Signal(SIGTERM);
+    EXPECT_EQ(service->Wait(10s), 0) << service->Err();
+    EXPECT_FALSE(std::filesystem::exists(Socket())) << "the socket outlived the service";
+
+    auto second = StartService();
+    auto third = std::make_unique<test::ProgramRun>(folder_.path(), "third", VOCATRA_EXTENSION,
+                                                    std::vector<std::string>{});
+    EXPECT_EQ(third->Wait(10s), 2);
+    EXPECT_TRUE(test::Contains(third->Err(), "already running")) << third->Err();
+}
+
+TEST_F(ExtensionEndToEnd, WithTheServiceTheProgramDrivesTheChipAndReachesTheService) {
+    testbed_.AddUsbChip(chip_);
+    auto service = StartService();
+    StartPanel();
+    EXPECT_EQ(form_->Presence().State, DeviceState::Active);
+    Click("EQS2Image");  // the second equalizer preset
+    EXPECT_FALSE(chip_.Log.empty()) << "the preset did not reach the chip";
+
+    Click("PageEffectImage");
+    Click("EffectButtonStoneGalleryImage");
+    EXPECT_TRUE(service->WaitForError("D5F2:9001 SetEnvironment IN 04 00 00 00 STATUS 0"))
+        << service->Err();
+    EXPECT_TRUE(service->WaitForError("D5F2:9001 CommitEnvironment IN 01 00 00 00 STATUS 0"))
+        << service->Err();
+}
+
+TEST_F(ExtensionEndToEnd, TheProgramItselfFindsTheChipActiveAndItsShutdownReachesTheService) {
+    testbed_.AddUsbChip(chip_);
+    auto service = StartService();
+    const std::filesystem::path trace = folder_ / "vocatra.trace";
+    test::ProgramRun program(folder_.path(), "vocatra", VOCATRA_PROGRAM, {"--trace", trace});
+    ASSERT_TRUE(program.WaitUntilShown()) << program.Err();
+    const std::string startUp = test::ReadBytes(trace);
+    EXPECT_TRUE(test::Contains(startUp, "HID OPEN d5f2:9001 /dev/hidraw1\n")) << startUp;
+    EXPECT_TRUE(test::Contains(startUp, "EXT OPEN Class#VocatraExtension&D5F2&9001 OK\n"))
+        << startUp;
+
+    program.Signal(SIGTERM);
+    EXPECT_EQ(program.Wait(30s), 0) << program.Err();
+    EXPECT_TRUE(service->WaitForError("D5F2:9001 SetEnvironment IN 00 00 00 00 STATUS 0"))
+        << service->Err();
+}
+
+TEST_F(ExtensionEndToEnd, WithoutTheServiceTheChipIsPresentWithoutDriverAndLeftAlone) {
+    testbed_.AddUsbChip(chip_);
+    StartPanel();
+    EXPECT_EQ(form_->Presence().State, DeviceState::PresentWithoutDriver);
+    bool warned = false;
+    QTimer::singleShot(0, [&warned] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            warned = true;
+            box->close();
+        }
+    });
+    Click("EQS2Image");
+    EXPECT_TRUE(warned) << "the locked control did not say why";
+    EXPECT_TRUE(chip_.Log.empty());
+}
+
+}  // namespace
+}  // namespace vocatra
