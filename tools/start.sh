@@ -22,7 +22,24 @@ if [ "$#" -gt 0 ]; then
     exec "$program" "$@"
 fi
 if "$program" --probe 2>/dev/null; then
-    exec "$program"
+    # The chip's room effects and virtual 7.1 go through the driver extension service; without
+    # it the panel shows the chip as present without driver. Start it beside the program when
+    # its user unit is not running, and end it with the program.
+    if ! systemctl --user --quiet is-active vocatra-extension 2>/dev/null; then
+        log=build/vocatra-extension.log
+        build/bin/vocatra-extension 2>"$log" &
+        extension=$!
+        trap 'kill "$extension" 2>/dev/null || true' EXIT
+        for _ in $(seq 50); do # up to 5 s for it to serve the chip
+            grep -qE 'ready|already running' "$log" && break
+            kill -0 "$extension" 2>/dev/null || break
+            sleep 0.1
+        done
+        grep -qE 'ready|already running' "$log" ||
+            { echo "The driver extension did not start:"; cat "$log"; }
+    fi
+    "$program"
+    exit
 fi
 echo "Starting the demo: a virtual chip stands in for the real one."
 exec "$program" --demo
