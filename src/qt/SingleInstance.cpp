@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/linux/ChannelSecurity.h"
+#include "platform/linux/UnixSocketAddress.h"
+
 namespace vocatra {
 namespace {
 
@@ -27,15 +30,8 @@ QByteArray Word(SingleInstance::Request request) {
     return request == SingleInstance::Request::Quit ? "quit\n" : "activate\n";
 }
 
-// The socket's address; false when the path does not fit.
-bool AddressOf(const QByteArray& path, sockaddr_un& address) {
-    address = {};
-    address.sun_family = AF_UNIX;
-    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path) {
-        return false;
-    }
-    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
-    return true;
+std::optional<sockaddr_un> AddressOf(const QByteArray& path) {
+    return UnixSocketAddress(std::filesystem::path(path.toStdString()));
 }
 
 bool SameUser(int socket) {
@@ -68,12 +64,8 @@ QString SingleInstance::RuntimeFolder() {
         return {};
     }
     const QString folder = base + QStringLiteral("/vocatra");
-    const QByteArray native = QFile::encodeName(folder);
-    ::mkdir(native.constData(), 0700);
     // Only a folder of our own that nobody else may enter is trusted with the socket.
-    struct stat info {};
-    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-        info.st_uid != ::getuid() || (info.st_mode & 077) != 0) {
+    if (!PreparePrivateFolder(QFile::encodeName(folder).toStdString())) {
         return {};
     }
     return folder;
@@ -89,14 +81,15 @@ bool SingleInstance::BecomePrimary() {
         lock_.reset();
         return false;
     }
-    sockaddr_un address{};
-    if (!AddressOf(socketPath_, address)) {
+    const auto address = AddressOf(socketPath_);
+    if (!address) {
         return true;
     }
     ::unlink(socketPath_.constData());  // left by a run that crashed
     UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!listener ||
-        ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) !=
+            0 ||
         ::listen(listener.get(), 8) != 0) {
         return true;  // the others cannot reach us, but we run
     }
@@ -108,8 +101,8 @@ bool SingleInstance::BecomePrimary() {
 }
 
 bool SingleInstance::Send(Request request) {
-    sockaddr_un address{};
-    if (!AddressOf(socketPath_, address)) {
+    const auto address = AddressOf(socketPath_);
+    if (!address) {
         return false;
     }
     UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -117,7 +110,8 @@ bool SingleInstance::Send(Request request) {
     if (!socket ||
         ::setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) != 0 ||
         ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0 ||
-        ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) !=
+            0) {
         return false;
     }
     const QByteArray word = Word(request);
