@@ -8,6 +8,7 @@ packages=(
     libudev-dev libpulse-dev libasound2-dev nettle-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     umockdev libumockdev-dev pulseaudio time
+    libopenal-data # the head-related responses the driver extension renders virtual 7.1 with
     xvfb # the display server the start-up benchmark measures on
 )
 
