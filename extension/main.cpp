@@ -10,6 +10,7 @@
 
 #include "EffectRecorder.h"
 #include "ExtensionService.h"
+#include "PipeWireRenderer.h"
 #include "ServiceLock.h"
 #include "app/DeviceListKey.h"
 #include "app/ProgramLocation.h"
@@ -102,9 +103,15 @@ int main(int argc, char* argv[]) {
         log.Say("cannot follow udev: chips plugged in from now on are not served until a restart");
     }
     vocatra::NettleDesCipher cipher;
-    vocatra::extension::EffectRecorder renderer;
+    // Without PipeWire the requests are still answered and kept; nothing is heard of them.
+    std::unique_ptr<vocatra::extension::EffectRenderer> renderer =
+        vocatra::extension::PipeWireRenderer::Create(log);
+    if (!renderer) {
+        log.Say("PipeWire does not answer: the effects are kept but not rendered");
+        renderer = std::make_unique<vocatra::extension::EffectRecorder>();
+    }
     vocatra::extension::ServiceSettings settings{*runtime, ConfigFile(), vocatra::kDeviceListKey};
-    vocatra::extension::ExtensionService service(settings, {tree, monitor.get(), cipher}, renderer,
+    vocatra::extension::ExtensionService service(settings, {tree, monitor.get(), cipher}, *renderer,
                                                  log);
     service.Start();
     log.Say("ready");

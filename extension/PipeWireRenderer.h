@@ -1,0 +1,50 @@
+#pragma once
+
+#include <pipewire/pipewire.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "EffectRenderer.h"
+#include "HrtfSet.h"
+#include "ServiceLog.h"
+#include "SinkWatch.h"
+#include "VirtualSink.h"
+
+namespace vocatra::extension {
+
+// Makes the served chips' effects heard through PipeWire: while a served chip has a playback
+// sink, a virtual 7.1 sink renders into it. PipeWire runs on a thread of its own; the service
+// calls in from its thread.
+class PipeWireRenderer final : public EffectRenderer {
+  public:
+    // Null when no PipeWire answers.
+    static std::unique_ptr<PipeWireRenderer> Create(const ServiceLog& log);
+    ~PipeWireRenderer() override;
+
+    void ChipAdded(VidPid chip) override;
+    void ChipRemoved(VidPid chip) override;
+    void Apply(VidPid chip, const ChipEffects& effects) override;
+    bool Rendering(VidPid chip) const override;
+
+  private:
+    explicit PipeWireRenderer(const ServiceLog& log) : log_(log) {}
+    // Gives every served chip with a sink its virtual sink and takes the others away; on the
+    // PipeWire thread or with its lock held.
+    void FollowSinks();
+
+    // The loop's lock is held for the lifetime of the object.
+    class Locked;
+
+    const ServiceLog& log_;
+    std::optional<HrtfSet> hrtf_;
+    pw_thread_loop* loop_ = nullptr;
+    pw_context* context_ = nullptr;
+    pw_core* core_ = nullptr;
+    std::unique_ptr<SinkWatch> watch_;
+    std::map<VidPid, ChipEffects> chips_;
+    std::map<VidPid, std::unique_ptr<VirtualSink>> sinks_;
+};
+
+}  // namespace vocatra::extension

@@ -1,0 +1,180 @@
+#include "SinkWatch.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace vocatra::extension {
+
+using Properties = std::map<std::string, std::string>;
+
+struct SinkWatch::Object {
+    SinkWatch* Owner = nullptr;
+    bool Device = false;
+    pw_proxy* Proxy = nullptr;
+    spa_hook Listener{};
+    Properties Props;
+
+    ~Object() {
+        spa_hook_remove(&Listener);
+        pw_proxy_destroy(Proxy);
+    }
+
+    std::string Get(const std::string& key) const {
+        const auto found = Props.find(key);
+        return found == Props.end() ? std::string() : found->second;
+    }
+};
+
+namespace {
+
+// An info event carries the properties only when they changed.
+void TakeProps(void* data, const spa_dict* props, bool changed) {
+    auto& object = *static_cast<SinkWatch::Object*>(data);
+    if (props == nullptr || !changed) {
+        return;
+    }
+    object.Props.clear();
+    const spa_dict_item* item;
+    spa_dict_for_each(item, props) {
+        object.Props[item->key] = item->value ? item->value : "";
+    }
+}
+
+}  // namespace
+
+std::optional<std::uint16_t> ParseUsbId(const std::string& text) {
+    std::string digits = text;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        digits = digits.substr(2);
+    }
+    if (digits.empty() || digits.size() > 4) {
+        return std::nullopt;
+    }
+    std::uint16_t value = 0;
+    for (const char c : digits) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) {
+            return std::nullopt;
+        }
+        const int digit = std::isdigit(static_cast<unsigned char>(c))
+                              ? c - '0'
+                              : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
+        value = static_cast<std::uint16_t>(value << 4 | digit);
+    }
+    return value;
+}
+
+SinkWatch::SinkWatch(pw_core* core, std::function<void()> changed) : changed_(std::move(changed)) {
+    static const pw_registry_events events = {
+        .version = PW_VERSION_REGISTRY_EVENTS,
+        .global = &SinkWatch::OnGlobal,
+        .global_remove = &SinkWatch::OnGlobalRemove,
+    };
+    registry_ = pw_core_get_registry(core, PW_VERSION_REGISTRY, 0);
+    if (registry_ != nullptr) {
+        pw_registry_add_listener(registry_, &registryListener_, &events, this);
+    }
+}
+
+SinkWatch::~SinkWatch() {
+    objects_.clear();
+    if (registry_ != nullptr) {
+        spa_hook_remove(&registryListener_);
+        pw_proxy_destroy(reinterpret_cast<pw_proxy*>(registry_));
+    }
+}
+
+void SinkWatch::OnGlobal(void* data, std::uint32_t id, std::uint32_t, const char* type,
+                         std::uint32_t, const spa_dict* props) {
+    auto& watch = *static_cast<SinkWatch*>(data);
+    const bool device = std::strcmp(type, PW_TYPE_INTERFACE_Device) == 0;
+    const char* mediaClass = props ? spa_dict_lookup(props, PW_KEY_MEDIA_CLASS) : nullptr;
+    const bool sink = std::strcmp(type, PW_TYPE_INTERFACE_Node) == 0 && mediaClass != nullptr &&
+                      std::strcmp(mediaClass, "Audio/Sink") == 0;
+    if (!device && !sink) {
+        return;
+    }
+    auto object = std::make_unique<Object>();
+    object->Owner = &watch;
+    object->Device = device;
+    object->Proxy = static_cast<pw_proxy*>(pw_registry_bind(
+        watch.registry_, id, device ? PW_TYPE_INTERFACE_Device : PW_TYPE_INTERFACE_Node,
+        device ? PW_VERSION_DEVICE : PW_VERSION_NODE, 0));
+    if (object->Proxy == nullptr) {
+        return;
+    }
+    // Only the bound object's info carries all its properties, the IDs among them.
+    if (device) {
+        static const pw_device_events events = {
+            .version = PW_VERSION_DEVICE_EVENTS,
+            .info =
+                [](void* d, const pw_device_info* info) {
+                    TakeProps(d, info->props,
+                              (info->change_mask & PW_DEVICE_CHANGE_MASK_PROPS) != 0);
+                    static_cast<Object*>(d)->Owner->changed_();
+                },
+            .param = nullptr,
+        };
+        pw_device_add_listener(reinterpret_cast<pw_device*>(object->Proxy), &object->Listener,
+                               &events, object.get());
+    } else {
+        static const pw_node_events events = {
+            .version = PW_VERSION_NODE_EVENTS,
+            .info =
+                [](void* d, const pw_node_info* info) {
+                    TakeProps(d, info->props, (info->change_mask & PW_NODE_CHANGE_MASK_PROPS) != 0);
+                    static_cast<Object*>(d)->Owner->changed_();
+                },
+            .param = nullptr,
+        };
+        pw_node_add_listener(reinterpret_cast<pw_node*>(object->Proxy), &object->Listener, &events,
+                             object.get());
+    }
+    watch.objects_[id] = std::move(object);
+}
+
+void SinkWatch::OnGlobalRemove(void* data, std::uint32_t id) {
+    auto& watch = *static_cast<SinkWatch*>(data);
+    if (watch.objects_.erase(id) > 0) {
+        watch.changed_();
+    }
+}
+
+std::optional<VidPid> SinkWatch::ChipOf(const Object& object) const {
+    auto vendor = ParseUsbId(object.Get("device.vendor.id"));
+    auto product = ParseUsbId(object.Get("device.product.id"));
+    if (vendor && product) {
+        return VidPid{*vendor, *product};
+    }
+    return std::nullopt;
+}
+
+std::optional<SoundSink> SinkWatch::SinkOf(VidPid chip) const {
+    for (const auto& [id, object] : objects_) {
+        if (object->Device || object->Get(PW_KEY_NODE_NAME).empty()) {
+            continue;
+        }
+        std::optional<VidPid> ids = ChipOf(*object);
+        const Object* device = nullptr;
+        if (const auto deviceId = object->Get(PW_KEY_DEVICE_ID); !deviceId.empty()) {
+            const auto found = objects_.find(
+                static_cast<std::uint32_t>(std::strtoul(deviceId.c_str(), nullptr, 10)));
+            if (found != objects_.end() && found->second->Device) {
+                device = found->second.get();
+            }
+        }
+        if (!ids && device) {
+            ids = ChipOf(*device);
+        }
+        if (ids && *ids == chip) {
+            std::string description = device ? device->Get(PW_KEY_DEVICE_DESCRIPTION) : "";
+            if (description.empty()) {
+                description = object->Get(PW_KEY_NODE_DESCRIPTION);
+            }
+            return SoundSink{object->Get(PW_KEY_NODE_NAME),
+                             description.empty() ? object->Get(PW_KEY_NODE_NAME) : description};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace vocatra::extension

@@ -1,0 +1,194 @@
+// The effects made audible on a sound server of the test's own (PipeWire with WirePlumber): a
+// null sink with the chip's IDs stands for its playback, pw-play plays into the virtual 7.1
+// sink and pw-record takes what reaches the chip's sink.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cmath>
+#include <numbers>
+#include <thread>
+
+#include "PipeWireRenderer.h"
+#include "support/PipeWireSession.h"
+#include "support/WaveFile.h"
+
+namespace vocatra::extension {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr VidPid kChip{0xD5F2, 0x9001};
+constexpr unsigned kRate = 48000;
+constexpr float kLeft = std::numbers::pi_v<float>;
+constexpr float kRight = 0;
+
+ChipEffects Field(float angleOfL, float gainOfL, std::uint32_t environment = 0) {
+    ChipEffects effects;
+    effects.Virtual71 = true;
+    effects.Environment = environment;
+    std::fill_n(effects.Speakers.begin(), kFieldChannels, 1.0f);
+    effects.Speakers[0] = gainOfL;
+    effects.Speakers[kFieldChannels] = angleOfL;
+    return effects;
+}
+
+// Eight channels of silence but the L channel's `signal`.
+template <typename Signal>
+test::Channels OnL(std::size_t frames, Signal signal) {
+    test::Channels channels(kFieldChannels, std::vector<float>(frames, 0.0f));
+    for (std::size_t n = 0; n < frames; ++n) {
+        channels[0][n] = signal(n);
+    }
+    return channels;
+}
+
+test::Channels Impulse(std::size_t frames) {
+    return OnL(frames, [](std::size_t n) { return n == kRate / 4 ? 1.0f : 0.0f; });
+}
+
+float Peak(const std::vector<float>& ear) {
+    float peak = 0;
+    for (const float x : ear) {
+        peak = std::max(peak, std::abs(x));
+    }
+    return peak;
+}
+
+std::ptrdiff_t Onset(const std::vector<float>& ear) {
+    const float peak = Peak(ear);
+    return std::find_if(ear.begin(), ear.end(),
+                        [peak](float x) { return std::abs(x) >= peak / 10; }) -
+           ear.begin();
+}
+
+class PipeWireRenderingTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(session_.Ready()) << session_.Problem();
+        ASSERT_TRUE(session_.AddUsbSink("test-headset", "Test Headset", "0xd5f2", "0x9001"));
+        renderer_ = PipeWireRenderer::Create(log_);
+        ASSERT_TRUE(renderer_) << "the renderer did not reach PipeWire";
+        renderer_->ChipAdded(kChip);
+        ASSERT_TRUE(session_.WaitForNode(VirtualSinkName(kChip)));
+        EXPECT_TRUE(renderer_->Rendering(kChip));
+    }
+
+    // Plays the eight channels into the virtual sink while recording the chip's sink; `during`
+    // runs while the sound plays.
+    template <typename During>
+    test::Channels PlayAndRecord(const test::Channels& sound, During during) {
+        const auto in = session_.Folder() / "in.wav";
+        const auto out = session_.Folder() / "out.wav";
+        test::WriteWave(in, sound, kRate);
+        std::filesystem::remove(out);
+        test::ProgramRun record(session_.Folder(), "pw-record", "/usr/bin/pw-record",
+                                {"--target", "test-headset", "-P", "{ stream.capture.sink = true }",
+                                 "--rate", "48000", "--channels", "2", "--format", "f32", out});
+        std::this_thread::sleep_for(500ms);  // until the recording runs
+        test::ProgramRun play(
+            session_.Folder(), "pw-play", "/usr/bin/pw-play",
+            {"--target", VirtualSinkName(kChip), "--channel-map", "FL,FR,FC,LFE,SL,SR,RL,RR", in});
+        during(play);
+        EXPECT_EQ(play.Wait(30s), 0) << play.Err();
+        std::this_thread::sleep_for(300ms);
+        record.Signal(SIGINT);
+        EXPECT_TRUE(record.Wait(10s)) << record.Err();
+        auto ears = test::ReadWave(out);
+        EXPECT_TRUE(ears && ears->size() == 2) << "no recording: " << record.Err();
+        return ears && ears->size() == 2 ? *ears : test::Channels(2);
+    }
+    test::Channels PlayAndRecord(const test::Channels& sound) {
+        return PlayAndRecord(sound, [](test::ProgramRun&) {});
+    }
+
+    test::PipeWireSession session_;
+    ServiceLog log_{false};
+    std::unique_ptr<PipeWireRenderer> renderer_;
+};
+
+TEST_F(PipeWireRenderingTest, AnImpulseFromTheLeftIconReachesTheLeftEarFirstAndFollowsTheIcon) {
+    for (const auto& [angle, leftFirstBy] : {std::pair{kLeft, 33}, std::pair{kRight, -33}}) {
+        SCOPED_TRACE(angle);
+        renderer_->Apply(kChip, Field(angle, 1.0f));
+        const test::Channels ears = PlayAndRecord(Impulse(kRate / 2));
+        ASSERT_GT(Peak(ears[0]), 0.05f) << "nothing reached the chip's sink";
+        EXPECT_NEAR(Onset(ears[1]) - Onset(ears[0]), leftFirstBy, 3);
+    }
+}
+
+TEST_F(PipeWireRenderingTest, TheIconsGainScalesWhatReachesTheEars) {
+    renderer_->Apply(kChip, Field(kLeft, 1.0f));
+    const float full = Peak(PlayAndRecord(Impulse(kRate / 2))[0]);
+    renderer_->Apply(kChip, Field(kLeft, 0.25f));
+    EXPECT_NEAR(Peak(PlayAndRecord(Impulse(kRate / 2))[0]) / full, 0.25f, 0.01f);
+}
+
+// Seconds from the direct sound until the rest of the sound is 60 dB below all of it.
+double TailSeconds(const test::Channels& ears) {
+    const std::size_t direct = static_cast<std::size_t>(Onset(ears[0])) + 64;
+    double total = 0;
+    std::vector<double> energy(ears[0].size(), 0.0);
+    for (std::size_t n = direct; n < ears[0].size(); ++n) {
+        energy[n] = ears[0][n] * ears[0][n] + ears[1][n] * ears[1][n];
+        total += energy[n];
+    }
+    double remaining = total;
+    std::size_t n = direct;
+    while (n < energy.size() && remaining > total * 1e-6) {
+        remaining -= energy[n++];
+    }
+    return total == 0 ? 0 : static_cast<double>(n - direct) / kRate;
+}
+
+TEST_F(PipeWireRenderingTest, ARoomAddsItsTailAndNothingAddsNone) {
+    renderer_->Apply(kChip, ChipEffects{});
+    EXPECT_LT(TailSeconds(PlayAndRecord(Impulse(kRate))), 0.01);
+    ChipEffects theater;
+    theater.Environment = 1;
+    renderer_->Apply(kChip, theater);
+    const double tail = TailSeconds(PlayAndRecord(Impulse(3 * kRate)));
+    EXPECT_GT(tail, 1.1);
+    EXPECT_LT(tail, 2.1);
+}
+
+TEST_F(PipeWireRenderingTest, TurningAndChangingRoomsWhileATonePlaysMakesNoClick) {
+    constexpr float kTone = 440;
+    const test::Channels tone = OnL(3 * kRate, [](std::size_t n) {
+        return 0.2f *
+               std::sin(2 * std::numbers::pi_v<float> * kTone * static_cast<float>(n) / kRate);
+    });
+    const test::Channels ears = PlayAndRecord(tone, [this](test::ProgramRun& play) {
+        // 50 turns a second, a room change every half second, until the tone ends.
+        float angle = kLeft;
+        for (int tick = 0; !play.Wait(20ms) && tick < 200; ++tick) {
+            angle = std::fmod(angle + 0.1745f, 2 * std::numbers::pi_v<float>);
+            renderer_->Apply(kChip, Field(angle, 1.0f, static_cast<std::uint32_t>(tick / 25 % 5)));
+        }
+    });
+    // Only where the tone sounds whole: its start and end are steps of their own.
+    const std::size_t start = static_cast<std::size_t>(Onset(ears[0])) + kRate / 10;
+    const std::size_t end = start + 2 * kRate;
+    ASSERT_LT(end, ears[0].size());
+    float largest = 0;
+    float peak = 0;
+    for (const auto& ear : ears) {
+        for (std::size_t n = start; n < end; ++n) {
+            largest = std::max(largest, std::abs(ear[n] - ear[n - 1]));
+            peak = std::max(peak, std::abs(ear[n]));
+        }
+    }
+    // A tone moves by at most 2 A sin(pi f / rate) from one sample to the next.
+    EXPECT_LT(largest, 1.25f * 2 * std::sin(std::numbers::pi_v<float> * kTone / kRate) * peak);
+}
+
+TEST_F(PipeWireRenderingTest, TheVirtualSinkComesAndGoesWithTheChipAndItsSink) {
+    renderer_->ChipRemoved(kChip);
+    EXPECT_FALSE(renderer_->Rendering(kChip));
+    renderer_->ChipAdded(kChip);
+    EXPECT_TRUE(session_.WaitForNode(VirtualSinkName(kChip)));
+    EXPECT_TRUE(renderer_->Rendering(kChip));
+    EXPECT_FALSE(renderer_->Rendering({0xD5F2, 0x9002})) << "a chip without a sink";
+}
+
+}  // namespace
+}  // namespace vocatra::extension
