@@ -7,15 +7,19 @@
 #include <numbers>
 
 #include "EffectProcessor.h"
+#include "SoundChecks.h"
 
 namespace vocatra::extension {
 namespace {
 
 constexpr std::uint32_t kRate = 48000;
-constexpr std::size_t kBlock = 256;                 // a sound server's usual quantum
-constexpr float kLeft = std::numbers::pi_v<float>;  // the icons' angles: left, ahead, right
-constexpr float kAhead = std::numbers::pi_v<float> / 2;
-constexpr float kRight = 0;
+constexpr std::size_t kBlock = 256;  // a sound server's usual quantum
+using checks::Field;
+using checks::kAhead;
+using checks::kLeft;
+using checks::kRight;
+using checks::Onset;
+using checks::Peak;
 
 struct Ears {
     std::vector<float> Left;
@@ -53,35 +57,6 @@ Ears Impulse(EffectProcessor& processor, std::size_t channel, std::size_t frames
     return Render(
         processor, channel, frames, [at](std::size_t n) { return n == at ? 1.0f : 0.0f; },
         [](std::size_t) {});
-}
-
-// The first frame whose level reaches a tenth of the ear's peak.
-std::size_t Onset(const std::vector<float>& ear) {
-    float peak = 0;
-    for (const float x : ear) {
-        peak = std::max(peak, std::abs(x));
-    }
-    return static_cast<std::size_t>(
-        std::find_if(ear.begin(), ear.end(), [peak](float x) { return std::abs(x) >= peak / 10; }) -
-        ear.begin());
-}
-
-float Peak(const std::vector<float>& ear) {
-    float peak = 0;
-    for (const float x : ear) {
-        peak = std::max(peak, std::abs(x));
-    }
-    return peak;
-}
-
-ChipEffects Field(float angleOfL, float gainOfL = 1.0f, std::uint32_t environment = 0) {
-    ChipEffects effects;
-    effects.Virtual71 = true;
-    effects.Environment = environment;
-    std::fill_n(effects.Speakers.begin(), kFieldChannels, 1.0f);
-    effects.Speakers[0] = gainOfL;
-    effects.Speakers[kFieldChannels] = angleOfL;
-    return effects;
 }
 
 class EffectProcessingTest : public testing::Test {
@@ -153,24 +128,6 @@ TEST_F(EffectProcessingTest, WithVirtualSevenOneOffTheChannelsAreDownMixed) {
     }
 }
 
-// The time from the direct sound until the tail's remaining energy is 60 dB below all of it.
-double TailSeconds(const Ears& ears, std::size_t direct) {
-    std::vector<double> remaining(ears.Left.size() + 1, 0.0);
-    for (std::size_t n = ears.Left.size(); n-- > direct + 1;) {
-        remaining[n] =
-            remaining[n + 1] + ears.Left[n] * ears.Left[n] + ears.Right[n] * ears.Right[n];
-    }
-    const double total = remaining[direct + 1];
-    if (total == 0) {
-        return 0;
-    }
-    std::size_t n = direct + 1;
-    while (n < ears.Left.size() && remaining[n] > total * 1e-6) {
-        ++n;
-    }
-    return static_cast<double>(n - direct) / kRate;
-}
-
 TEST_F(EffectProcessingTest, EachRoomHasItsOwnTailAndNothingHasNone) {
     struct Case {
         std::uint32_t environment;
@@ -185,21 +142,10 @@ TEST_F(EffectProcessingTest, EachRoomHasItsOwnTailAndNothingHasNone) {
         effects.Environment = c.environment;
         processor.Set(effects);
         const Ears ears = Impulse(processor, 0, 6 * kRate);
-        const double tail = TailSeconds(ears, 4096);
+        const double tail = checks::TailSeconds(ears.Left, ears.Right, 4097, kRate);
         EXPECT_GE(tail, c.shortest);
         EXPECT_LE(tail, c.longest);
     }
-}
-
-// The largest step from one sample to the next in either ear.
-float LargestStep(const Ears& ears, std::size_t from) {
-    float largest = 0;
-    for (const auto* ear : {&ears.Left, &ears.Right}) {
-        for (std::size_t n = from + 1; n < ear->size(); ++n) {
-            largest = std::max(largest, std::abs((*ear)[n] - (*ear)[n - 1]));
-        }
-    }
-    return largest;
 }
 
 TEST_F(EffectProcessingTest, TurningTheFieldAndChangingRoomsWhileATonePlaysMakesNoClick) {
@@ -221,11 +167,9 @@ TEST_F(EffectProcessingTest, TurningTheFieldAndChangingRoomsWhileATonePlaysMakes
         processor.Set(Field(std::fmod(angle, 2 * std::numbers::pi_v<float>), 1.0f,
                             static_cast<std::uint32_t>(start * 2 / kRate) % kEnvironmentCount));
     });
-    // A tone of amplitude A moves by at most 2 A sin(pi f / rate) from one sample to the next;
-    // a parameter that jumped would step by a good part of A at once.
-    const float ownStep = 2 * std::sin(std::numbers::pi_v<float> * kTone / kRate) *
-                          std::max(Peak(ears.Left), Peak(ears.Right));
-    EXPECT_LT(LargestStep(ears, 0), 1.25f * ownStep);
+    const checks::Steps steps =
+        checks::StepsOf(ears.Left, ears.Right, 0, ears.Left.size(), kTone, kRate);
+    EXPECT_LT(steps.Largest, 1.25f * steps.ToneOwn);
 }
 
 }  // namespace

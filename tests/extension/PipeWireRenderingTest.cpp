@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "PipeWireRenderer.h"
+#include "SoundChecks.h"
 #include "support/PipeWireSession.h"
 #include "support/WaveFile.h"
 
@@ -19,18 +20,11 @@ using namespace std::chrono_literals;
 
 constexpr VidPid kChip{0xD5F2, 0x9001};
 constexpr unsigned kRate = 48000;
-constexpr float kLeft = std::numbers::pi_v<float>;
-constexpr float kRight = 0;
-
-ChipEffects Field(float angleOfL, float gainOfL, std::uint32_t environment = 0) {
-    ChipEffects effects;
-    effects.Virtual71 = true;
-    effects.Environment = environment;
-    std::fill_n(effects.Speakers.begin(), kFieldChannels, 1.0f);
-    effects.Speakers[0] = gainOfL;
-    effects.Speakers[kFieldChannels] = angleOfL;
-    return effects;
-}
+using checks::Field;
+using checks::kLeft;
+using checks::kRight;
+using checks::Onset;
+using checks::Peak;
 
 // Eight channels of silence but the L channel's `signal`.
 template <typename Signal>
@@ -44,21 +38,6 @@ test::Channels OnL(std::size_t frames, Signal signal) {
 
 test::Channels Impulse(std::size_t frames) {
     return OnL(frames, [](std::size_t n) { return n == kRate / 4 ? 1.0f : 0.0f; });
-}
-
-float Peak(const std::vector<float>& ear) {
-    float peak = 0;
-    for (const float x : ear) {
-        peak = std::max(peak, std::abs(x));
-    }
-    return peak;
-}
-
-std::ptrdiff_t Onset(const std::vector<float>& ear) {
-    const float peak = Peak(ear);
-    return std::find_if(ear.begin(), ear.end(),
-                        [peak](float x) { return std::abs(x) >= peak / 10; }) -
-           ear.begin();
 }
 
 class PipeWireRenderingTest : public testing::Test {
@@ -112,7 +91,8 @@ TEST_F(PipeWireRenderingTest, AnImpulseFromTheLeftIconReachesTheLeftEarFirstAndF
         renderer_->Apply(kChip, Field(angle, 1.0f));
         const test::Channels ears = PlayAndRecord(Impulse(kRate / 2));
         ASSERT_GT(Peak(ears[0]), 0.05f) << "nothing reached the chip's sink";
-        EXPECT_NEAR(Onset(ears[1]) - Onset(ears[0]), leftFirstBy, 3);
+        EXPECT_NEAR(static_cast<double>(Onset(ears[1])) - static_cast<double>(Onset(ears[0])),
+                    leftFirstBy, 3);
     }
 }
 
@@ -123,21 +103,8 @@ TEST_F(PipeWireRenderingTest, TheIconsGainScalesWhatReachesTheEars) {
     EXPECT_NEAR(Peak(PlayAndRecord(Impulse(kRate / 2))[0]) / full, 0.25f, 0.01f);
 }
 
-// Seconds from the direct sound until the rest of the sound is 60 dB below all of it.
 double TailSeconds(const test::Channels& ears) {
-    const std::size_t direct = static_cast<std::size_t>(Onset(ears[0])) + 64;
-    double total = 0;
-    std::vector<double> energy(ears[0].size(), 0.0);
-    for (std::size_t n = direct; n < ears[0].size(); ++n) {
-        energy[n] = ears[0][n] * ears[0][n] + ears[1][n] * ears[1][n];
-        total += energy[n];
-    }
-    double remaining = total;
-    std::size_t n = direct;
-    while (n < energy.size() && remaining > total * 1e-6) {
-        remaining -= energy[n++];
-    }
-    return total == 0 ? 0 : static_cast<double>(n - direct) / kRate;
+    return checks::TailSeconds(ears[0], ears[1], Onset(ears[0]) + 64, kRate);
 }
 
 TEST_F(PipeWireRenderingTest, ARoomAddsItsTailAndNothingAddsNone) {
@@ -166,19 +133,11 @@ TEST_F(PipeWireRenderingTest, TurningAndChangingRoomsWhileATonePlaysMakesNoClick
         }
     });
     // Only where the tone sounds whole: its start and end are steps of their own.
-    const std::size_t start = static_cast<std::size_t>(Onset(ears[0])) + kRate / 10;
-    const std::size_t end = start + 2 * kRate;
-    ASSERT_LT(end, ears[0].size());
-    float largest = 0;
-    float peak = 0;
-    for (const auto& ear : ears) {
-        for (std::size_t n = start; n < end; ++n) {
-            largest = std::max(largest, std::abs(ear[n] - ear[n - 1]));
-            peak = std::max(peak, std::abs(ear[n]));
-        }
-    }
-    // A tone moves by at most 2 A sin(pi f / rate) from one sample to the next.
-    EXPECT_LT(largest, 1.25f * 2 * std::sin(std::numbers::pi_v<float> * kTone / kRate) * peak);
+    const std::size_t start = Onset(ears[0]) + kRate / 10;
+    ASSERT_LT(start + 2 * kRate, ears[0].size());
+    const checks::Steps steps =
+        checks::StepsOf(ears[0], ears[1], start, start + 2 * kRate, kTone, kRate);
+    EXPECT_LT(steps.Largest, 1.25f * steps.ToneOwn);
 }
 
 TEST_F(PipeWireRenderingTest, TheVirtualSinkComesAndGoesWithTheChipAndItsSink) {
