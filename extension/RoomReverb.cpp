@@ -59,8 +59,16 @@ void RoomReverb::SetRoom(const RoomSound& room) {
 }
 
 void RoomReverb::Process(float* left, float* right, std::size_t frames) {
+    // Far below what a 24-bit converter resolves.
+    constexpr float kInaudible = 1e-7f;
+    const auto audible = [](float x) { return std::abs(x) > kInaudible; };
     if (resting_) {
-        return;
+        if (target_.Level == 0 || (std::none_of(left, left + frames, audible) &&
+                                   std::none_of(right, right + frames, audible))) {
+            return;
+        }
+        resting_ = false;  // sound comes into a room that had fallen silent
+        quiet_ = 0;
     }
     for (std::size_t n = 0; n < frames; ++n) {
         if (rampLeft_ > 0) {
@@ -92,12 +100,14 @@ void RoomReverb::Process(float* left, float* right, std::size_t frames) {
             positions_[i] = positions_[i] + 1 == lines_[i].size() ? 0 : positions_[i] + 1;
             (i < kLines / 2 ? wetLeft : wetRight) += out[i];
         }
+        quiet_ = audible(input) || audible(wetLeft) || audible(wetRight) ? 0 : quiet_ + 1;
         left[n] += wetLeft;
         right[n] += wetRight;
         drained_ = target_.Level == 0 && rampLeft_ == 0 ? drained_ + 1 : 0;
     }
-    // Once no room is chosen and what was in the lines has come out, they are cleared and rest.
-    if (drained_ > longestLine_) {
+    // Once no room is chosen and what was in the lines has come out, or nothing audible has
+    // gone in or come out for longer than the longest line, they are cleared and rest.
+    if (drained_ > longestLine_ || (quiet_ > longestLine_ && rampLeft_ == 0)) {
         for (auto& line : lines_) {
             std::fill(line.begin(), line.end(), 0.0f);
         }

@@ -23,7 +23,7 @@ RoomSound RoomOf(std::uint32_t environment);
 // A feedback delay network: eight delay lines mixed through a lossless matrix, each line with
 // its loss for the room's reverberation time and a low-pass for its damping. A new room never
 // jumps: loss, damping and the level of what enters move to it along a ramp. With no room and
-// the lines drained it rests and costs nothing.
+// the lines drained, or with silence in and the tail died away, it rests and costs nothing.
 class RoomReverb {
   public:
     RoomReverb(std::uint32_t sampleRate, std::size_t rampFrames);
@@ -52,6 +52,7 @@ class RoomReverb {
     std::size_t rampLeft_ = 0;
     std::size_t longestLine_ = 0;
     std::size_t drained_ = 0;  // frames since the lines last took sound in
+    std::size_t quiet_ = 0;    // frames since anything audible went in or came out
     bool resting_ = true;
 };
 

@@ -38,6 +38,17 @@ void SpatialMixer::Process(std::span<const float* const, kFieldChannels> in, flo
 void SpatialMixer::ProcessSegment(std::span<const float* const, kFieldChannels> in,
                                   std::size_t offset, float* left, float* right,
                                   std::size_t frames) {
+    bool silent = true;
+    for (std::size_t c = 0; c < kFieldChannels && silent; ++c) {
+        silent =
+            std::all_of(in[c] + offset, in[c] + offset + frames, [](float x) { return x == 0; });
+    }
+    // The history is all zeros once it has seen that much silence: nothing to add.
+    if (silent && silentFrames_ >= kHistory && !fading_) {
+        silentFrames_ += frames;
+        return;
+    }
+    silentFrames_ = silent ? silentFrames_ + frames : 0;
     for (std::size_t c = 0; c < kFieldChannels; ++c) {
         std::copy_n(in[c] + offset, frames, history_[c].begin() + kHistory);
     }

@@ -27,7 +27,8 @@ using FieldFilters = std::array<ChannelFilter, kFieldChannels>;
 // Renders the eight channels to two ears through one filter per channel and ear. New filters
 // never take over at once: the old and the new run side by side for the fade while the output
 // moves from one to the other, so a turn, a drag or a switch is heard without a click. A target
-// set during a fade waits for that fade to end, and only the latest one is kept.
+// set during a fade waits for that fade to end, and only the latest one is kept. Silence in,
+// once the filters have nothing left of earlier sound, costs nothing.
 class SpatialMixer {
   public:
     explicit SpatialMixer(std::size_t fadeFrames);
@@ -57,6 +58,7 @@ class SpatialMixer {
     bool fading_ = false;
     bool targetWaiting_ = false;
     std::size_t fadeDone_ = 0;
+    std::size_t silentFrames_ = 0;  // how long all input has been zero
     // Per channel: the last kHistory input samples, then the block being rendered.
     std::array<std::vector<float>, kFieldChannels> history_;
 };
