@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "EffectProcessor.h"
+#include "Percentile.h"
 
 namespace {
 
@@ -61,11 +62,6 @@ double OneSecond(EffectProcessor& processor, const std::vector<std::vector<float
     return (ThreadSeconds() - start) * 100.0;
 }
 
-double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,11 +94,13 @@ int main(int argc, char** argv) {
     std::printf(
         "7.1 to binaural with a room, field still:   %.2f %% of one core "
         "(25th-75th percentile %.2f-%.2f)\n",
-        Percentile(stillShares, 0.5), Percentile(stillShares, 0.25), Percentile(stillShares, 0.75));
+        vocatra::bench::Percentile(stillShares, 0.5), vocatra::bench::Percentile(stillShares, 0.25),
+        vocatra::bench::Percentile(stillShares, 0.75));
     std::printf(
         "7.1 to binaural with a room, field turning: %.2f %% of one core "
         "(25th-75th percentile %.2f-%.2f); goal: below 2 %%\n",
-        Percentile(movingShares, 0.5), Percentile(movingShares, 0.25),
-        Percentile(movingShares, 0.75));
-    return Percentile(movingShares, 0.5) < 2.0 ? 0 : 1;
+        vocatra::bench::Percentile(movingShares, 0.5),
+        vocatra::bench::Percentile(movingShares, 0.25),
+        vocatra::bench::Percentile(movingShares, 0.75));
+    return vocatra::bench::Percentile(movingShares, 0.5) < 2.0 ? 0 : 1;
 }

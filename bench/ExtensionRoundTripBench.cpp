@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Percentile.h"
 #include "ServiceThread.h"
 #include "device/DriverChannel.h"
 #include "platform/linux/ChannelWire.h"
@@ -92,11 +93,6 @@ double Microseconds(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
 }
 
-double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
-}
-
 }  // namespace
 }  // namespace vocatra
 
@@ -134,14 +130,15 @@ int main(int argc, char** argv) {
             ratios.push_back(serviceUs / bareUs);
         }
     }
-    const double serviceMedian = Percentile(serviceTimes, 0.5);
+    const double serviceMedian = bench::Percentile(serviceTimes, 0.5);
     std::printf(
         "request round trip, program's client to the service: median %.1f us "
         "(goal: below 200 us)\n",
         serviceMedian);
     std::printf("bare socket round trip of the same bytes:            median %.1f us\n",
-                Percentile(bareTimes, 0.5));
+                bench::Percentile(bareTimes, 0.5));
     std::printf("ratio service / bare: median %.2f, 25th-75th percentile %.2f-%.2f (%d pairs)\n",
-                Percentile(ratios, 0.5), Percentile(ratios, 0.25), Percentile(ratios, 0.75), pairs);
+                bench::Percentile(ratios, 0.5), bench::Percentile(ratios, 0.25),
+                bench::Percentile(ratios, 0.75), pairs);
     return serviceMedian < 200.0 ? 0 : 1;
 }

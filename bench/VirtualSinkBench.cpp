@@ -14,6 +14,7 @@
 #include <random>
 #include <thread>
 
+#include "Percentile.h"
 #include "PipeWireRenderer.h"
 #include "support/PipeWireSession.h"
 #include "support/WaveFile.h"
@@ -66,11 +67,6 @@ double ShareWhilePlaying(test::PipeWireSession& session, extension::PipeWireRend
     return (ProcessSeconds() - before) / wall * 100.0;
 }
 
-double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,12 +115,15 @@ int main(int argc, char** argv) {
     std::printf(
         "this process, 7.1 played into the virtual sink: %.2f %% of one core "
         "(25th-75th percentile %.2f-%.2f)\n",
-        Percentile(rendering, 0.5), Percentile(rendering, 0.25), Percentile(rendering, 0.75));
+        bench::Percentile(rendering, 0.5), bench::Percentile(rendering, 0.25),
+        bench::Percentile(rendering, 0.75));
     std::printf("this process, the same played past it:          %.2f %% (%.2f-%.2f)\n",
-                Percentile(idle, 0.5), Percentile(idle, 0.25), Percentile(idle, 0.75));
+                bench::Percentile(idle, 0.5), bench::Percentile(idle, 0.25),
+                bench::Percentile(idle, 0.75));
     std::printf(
         "the running virtual sink costs %.2f %% of one core (%.2f-%.2f, %d pairs of %.0f s); "
         "goal: below 2 %%\n",
-        Percentile(costs, 0.5), Percentile(costs, 0.25), Percentile(costs, 0.75), pairs, seconds);
-    return Percentile(costs, 0.5) < 2.0 ? 0 : 1;
+        bench::Percentile(costs, 0.5), bench::Percentile(costs, 0.25),
+        bench::Percentile(costs, 0.75), pairs, seconds);
+    return bench::Percentile(costs, 0.5) < 2.0 ? 0 : 1;
 }
