@@ -18,6 +18,7 @@
 #include "qt/PlatformAssembly.h"
 #include "qt/QtFormHost.h"
 #include "support/ChipTestbed.h"
+#include "support/PipeWireSession.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
@@ -84,6 +85,8 @@ class ExtensionEndToEnd : public testing::Test {
 TEST_F(ExtensionEndToEnd, TheServiceListensWhileTheChipIsPluggedInAndEndsCleanly) {
     auto service = StartService();
     EXPECT_FALSE(std::filesystem::exists(Socket()));
+    // No sound server in this test's session: said once, and the chip is served all the same.
+    EXPECT_EQ(test::Occurrences(service->Err(), "PipeWire does not answer"), 1u) << service->Err();
 
     const auto usb = testbed_.AddUsbChip(chip_);
     testbed_.Uevent(usb.Interfaces[0], "add");
@@ -147,6 +150,24 @@ TEST_F(ExtensionEndToEnd, TheProgramItselfFindsTheChipActiveAndItsShutdownReache
     EXPECT_EQ(program.Wait(30s), 0) << program.Err();
     EXPECT_TRUE(service->WaitForError("D5F2:9001 SetEnvironment IN 00 00 00 00 STATUS 0"))
         << service->Err();
+}
+
+TEST_F(ExtensionEndToEnd, WithPipeWireTheServiceRendersTheChipThroughItsVirtualSink) {
+    test::PipeWireSession session;  // takes over this process's runtime folder
+    ASSERT_TRUE(session.Ready()) << session.Problem();
+    ASSERT_TRUE(session.AddUsbSink("test-headset", "Test Headset", "0xd5f2", "0x9001"));
+    testbed_.AddUsbChip(chip_);
+    auto service = StartService();
+    ASSERT_TRUE(service->WaitForError("rendering D5F2:9001 into 'test-headset'")) << service->Err();
+    EXPECT_TRUE(session.WaitForNode("vocatra.virtual71.d5f2_9001"));
+
+    UnixChannelTransport transport(session.Folder() / "run");
+    SystemSleeper sleeper;
+    DriverChannel channel(transport, sleeper);
+    ASSERT_EQ(channel.ProbeDriverChannel(0xD5F2, 0x9001), 0);
+    std::uint32_t state = 0;
+    EXPECT_EQ(channel.DriverReadState(state), 0);
+    EXPECT_EQ(state & 1, 1u) << "the state does not say that the effects are rendered";
 }
 
 TEST_F(ExtensionEndToEnd, WithoutTheServiceTheChipIsPresentWithoutDriverAndLeftAlone) {
