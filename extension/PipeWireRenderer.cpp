@@ -3,6 +3,8 @@
 #include "ExtensionService.h"
 #include "common/Text.h"
 
+#include <cerrno>
+
 namespace vocatra::extension {
 
 class PipeWireRenderer::Locked {
@@ -28,8 +30,9 @@ std::unique_ptr<PipeWireRenderer> PipeWireRenderer::Create(const ServiceLog& log
         return nullptr;
     }
     const Locked lock(renderer->loop_);
-    renderer->core_ = pw_context_connect(renderer->context_, nullptr, 0);
-    if (renderer->core_ == nullptr) {
+    renderer->retry_ = pw_loop_add_timer(pw_thread_loop_get_loop(renderer->loop_),
+                                         &PipeWireRenderer::OnRetry, renderer.get());
+    if (renderer->retry_ == nullptr || !renderer->Connect()) {
         return nullptr;
     }
     auto hrtf = HrtfSet::Load(kSystemHrtfFile);
@@ -39,9 +42,56 @@ std::unique_ptr<PipeWireRenderer> PipeWireRenderer::Create(const ServiceLog& log
         log.Say(Utf16ToUtf8(hrtf.error().message) +
                 "; virtual 7.1 places the speakers by loudness only. Install libopenal-data.");
     }
-    PipeWireRenderer* self = renderer.get();
-    renderer->watch_ = std::make_unique<SinkWatch>(self->core_, [self] { self->FollowSinks(); });
     return renderer;
+}
+
+bool PipeWireRenderer::Connect() {
+    core_ = pw_context_connect(context_, nullptr, 0);
+    if (core_ == nullptr) {
+        return false;
+    }
+    static const pw_core_events events = [] {
+        pw_core_events e{};
+        e.version = PW_VERSION_CORE_EVENTS;
+        e.error = &PipeWireRenderer::OnCoreError;
+        return e;
+    }();
+    pw_core_add_listener(core_, &coreListener_, &events, this);
+    watch_ = std::make_unique<SinkWatch>(core_, [this] { FollowSinks(); });
+    return true;
+}
+
+void PipeWireRenderer::Disconnect() {
+    sinks_.clear();
+    watch_.reset();
+    if (core_ != nullptr) {
+        spa_hook_remove(&coreListener_);
+        pw_core_disconnect(core_);
+        core_ = nullptr;
+    }
+}
+
+void PipeWireRenderer::OnCoreError(void* data, std::uint32_t id, int, int result, const char*) {
+    auto& renderer = *static_cast<PipeWireRenderer*>(data);
+    if (id == PW_ID_CORE && result == -EPIPE && renderer.core_ != nullptr) {
+        renderer.log_.Say("lost PipeWire; the effects are not rendered until it is back");
+        renderer.ScheduleRetry(0);  // the connection is taken down outside its own event
+    }
+}
+
+void PipeWireRenderer::ScheduleRetry(int seconds) {
+    timespec when{seconds, seconds == 0 ? 1 : 0};  // zero would disarm the timer
+    pw_loop_update_timer(pw_thread_loop_get_loop(loop_), retry_, &when, nullptr, false);
+}
+
+void PipeWireRenderer::OnRetry(void* data, std::uint64_t) {
+    auto& renderer = *static_cast<PipeWireRenderer*>(data);
+    renderer.Disconnect();
+    if (!renderer.Connect()) {
+        renderer.ScheduleRetry(2);
+        return;
+    }
+    renderer.log_.Say("PipeWire is back; rendering again");
 }
 
 PipeWireRenderer::~PipeWireRenderer() {
@@ -49,10 +99,9 @@ PipeWireRenderer::~PipeWireRenderer() {
         pw_thread_loop_stop(loop_);
     }
     // With the loop stopped, everything is torn down on this thread.
-    sinks_.clear();
-    watch_.reset();
-    if (core_ != nullptr) {
-        pw_core_disconnect(core_);
+    Disconnect();
+    if (retry_ != nullptr) {
+        pw_loop_destroy_source(pw_thread_loop_get_loop(loop_), retry_);
     }
     if (context_ != nullptr) {
         pw_context_destroy(context_);
@@ -88,6 +137,9 @@ bool PipeWireRenderer::Rendering(VidPid chip) const {
 }
 
 void PipeWireRenderer::FollowSinks() {
+    if (watch_ == nullptr) {
+        return;  // PipeWire is away
+    }
     for (auto it = sinks_.begin(); it != sinks_.end();) {
         const auto target = chips_.contains(it->first) ? watch_->SinkOf(it->first) : std::nullopt;
         if (target && target->Name == it->second->TargetName()) {

@@ -16,7 +16,8 @@ namespace vocatra::extension {
 
 // Makes the served chips' effects heard through PipeWire: while a served chip has a playback
 // sink, a virtual 7.1 sink renders into it. PipeWire runs on a thread of its own; the service
-// calls in from its thread.
+// calls in from its thread. When PipeWire goes away (a restart, an update) the renderer tries
+// again every two seconds and puts the virtual sinks back with the effects they had.
 class PipeWireRenderer final : public EffectRenderer {
   public:
     // Null when no PipeWire answers.
@@ -33,6 +34,12 @@ class PipeWireRenderer final : public EffectRenderer {
     // Gives every served chip with a sink its virtual sink and takes the others away; on the
     // PipeWire thread or with its lock held.
     void FollowSinks();
+    // Connects to PipeWire and follows its sinks; false when it does not answer.
+    bool Connect();
+    void Disconnect();
+    static void OnCoreError(void* data, std::uint32_t id, int seq, int result, const char* message);
+    static void OnRetry(void* data, std::uint64_t expirations);
+    void ScheduleRetry(int seconds);
 
     // The loop's lock is held for the lifetime of the object.
     class Locked;
@@ -42,6 +49,8 @@ class PipeWireRenderer final : public EffectRenderer {
     pw_thread_loop* loop_ = nullptr;
     pw_context* context_ = nullptr;
     pw_core* core_ = nullptr;
+    spa_hook coreListener_{};
+    spa_source* retry_ = nullptr;
     std::unique_ptr<SinkWatch> watch_;
     std::map<VidPid, ChipEffects> chips_;
     std::map<VidPid, std::unique_ptr<VirtualSink>> sinks_;

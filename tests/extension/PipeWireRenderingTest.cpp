@@ -140,6 +140,16 @@ TEST_F(PipeWireRenderingTest, TurningAndChangingRoomsWhileATonePlaysMakesNoClick
     EXPECT_LT(steps.Largest, 1.25f * steps.ToneOwn);
 }
 
+TEST_F(PipeWireRenderingTest, AfterPipeWireRestartsTheVirtualSinkComesBackWithItsEffects) {
+    renderer_->Apply(kChip, Field(kLeft, 1.0f));
+    ASSERT_TRUE(session_.Restart()) << session_.Problem();
+    ASSERT_TRUE(session_.AddUsbSink("test-headset", "Test Headset", "0xd5f2", "0x9001"));
+    ASSERT_TRUE(session_.WaitForNode(VirtualSinkName(kChip)));
+    const test::Channels ears = PlayAndRecord(Impulse(kRate / 2));
+    EXPECT_NEAR(static_cast<double>(Onset(ears[1])) - static_cast<double>(Onset(ears[0])), 33, 3)
+        << "the field was not kept";
+}
+
 TEST_F(PipeWireRenderingTest, TheVirtualSinkComesAndGoesWithTheChipAndItsSink) {
     renderer_->ChipRemoved(kChip);
     EXPECT_FALSE(renderer_->Rendering(kChip));

@@ -40,6 +40,11 @@ PipeWireSession::PipeWireSession() {
     for (const char* name : {"PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR", "PULSE_SERVER"}) {
         ::unsetenv(name);
     }
+    Start();
+}
+
+void PipeWireSession::Start() {
+    const std::filesystem::path run = folder_ / "run";
     struct Part {
         std::string program;
         std::vector<std::string> arguments;
@@ -64,11 +69,26 @@ PipeWireSession::PipeWireSession() {
     }
 }
 
-PipeWireSession::~PipeWireSession() {
+void PipeWireSession::Stop() {
     for (auto server = servers_.rbegin(); server != servers_.rend(); ++server) {
         (*server)->Signal(SIGTERM);
         (*server)->Wait(5s);
     }
+    servers_.clear();
+}
+
+bool PipeWireSession::Restart() {
+    Stop();
+    // Sockets left behind would pass for servers that are ready.
+    for (const char* socket : {"bus", "pipewire-0", "pulse/native"}) {
+        std::filesystem::remove(folder_ / "run" / socket);
+    }
+    Start();
+    return Ready();
+}
+
+PipeWireSession::~PipeWireSession() {
+    Stop();
 }
 
 int PipeWireSession::Tool(const std::string& name, const std::vector<std::string>& arguments) {

@@ -24,6 +24,9 @@ class PipeWireSession {
     const std::string& Problem() const { return problem_; }
     const std::filesystem::path& Folder() const { return folder_.path(); }
 
+    // Stops the servers and starts them again, as an update of the sound server does.
+    bool Restart();
+
     // A null sink standing for a USB device's playback, carrying its vendor and product ID.
     bool AddUsbSink(const std::string& name, const std::string& description,
                     const std::string& vendorId, const std::string& productId);
@@ -34,6 +37,9 @@ class PipeWireSession {
     int Tool(const std::string& name, const std::vector<std::string>& arguments);
 
   private:
+    void Start();
+    void Stop();
+
     TempFolder folder_;
     std::vector<std::unique_ptr<ProgramRun>> servers_;
     std::string problem_;
