@@ -32,8 +32,14 @@ std::unique_ptr<PipeWireRenderer> PipeWireRenderer::Create(const ServiceLog& log
     const Locked lock(renderer->loop_);
     renderer->retry_ = pw_loop_add_timer(pw_thread_loop_get_loop(renderer->loop_),
                                          &PipeWireRenderer::OnRetry, renderer.get());
-    if (renderer->retry_ == nullptr || !renderer->Connect()) {
+    if (renderer->retry_ == nullptr) {
         return nullptr;
+    }
+    // PipeWire may come later in the session, or never (PulseAudio alone): said once, and
+    // looked for again and again.
+    if (!renderer->Connect()) {
+        log.Say("PipeWire does not answer: the effects are kept but not rendered until it does");
+        renderer->ScheduleRetry(2);
     }
     auto hrtf = HrtfSet::Load(kSystemHrtfFile);
     if (hrtf) {

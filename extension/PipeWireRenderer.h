@@ -16,11 +16,12 @@ namespace vocatra::extension {
 
 // Makes the served chips' effects heard through PipeWire: while a served chip has a playback
 // sink, a virtual 7.1 sink renders into it. PipeWire runs on a thread of its own; the service
-// calls in from its thread. When PipeWire goes away (a restart, an update) the renderer tries
-// again every two seconds and puts the virtual sinks back with the effects they had.
+// calls in from its thread. While PipeWire is away (not started yet, restarting, not installed)
+// the renderer tries again every two seconds, and puts the virtual sinks back with the effects
+// they had once it answers.
 class PipeWireRenderer final : public EffectRenderer {
   public:
-    // Null when no PipeWire answers.
+    // Null when PipeWire's library cannot even set up its loop.
     static std::unique_ptr<PipeWireRenderer> Create(const ServiceLog& log);
     ~PipeWireRenderer() override;
 

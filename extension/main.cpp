@@ -103,11 +103,11 @@ int main(int argc, char* argv[]) {
         log.Say("cannot follow udev: chips plugged in from now on are not served until a restart");
     }
     vocatra::NettleDesCipher cipher;
-    // Without PipeWire the requests are still answered and kept; nothing is heard of them.
+    // Without PipeWire's library the requests are still answered and kept; nothing is heard.
     std::unique_ptr<vocatra::extension::EffectRenderer> renderer =
         vocatra::extension::PipeWireRenderer::Create(log);
     if (!renderer) {
-        log.Say("PipeWire does not answer: the effects are kept but not rendered");
+        log.Say("PipeWire cannot be used: the effects are kept but not rendered");
         renderer = std::make_unique<vocatra::extension::EffectRecorder>();
     }
     vocatra::extension::ServiceSettings settings{*runtime, ConfigFile(), vocatra::kDeviceListKey};
