@@ -4,6 +4,10 @@
 
 namespace vocatra {
 
+// The main window's timers: the speaker field's motion every 20 ms and the test tone's bee
+// every 10 ms. Each runs only while it has something to do.
+enum class FormTimer { SpeakerMotion, Bee };
+
 // What the main window's logic asks of the toolkit that shows it.
 class FormHost {
   public:
@@ -21,6 +25,8 @@ class FormHost {
     virtual void Minimize() = 0;
     // The window follows the pointer until the button is released.
     virtual void StartWindowDrag() = 0;
+    // Starts or stops a timer; its ticks reach the form's OnTimer.
+    virtual void RunTimer(FormTimer timer, bool running) = 0;
 };
 
 }  // namespace vocatra

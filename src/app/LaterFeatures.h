@@ -2,14 +2,12 @@
 
 #include <cstdint>
 
-#include "device/SpeakerVector.h"
-
 namespace vocatra {
 
 // Owners of features that the main window calls but that the program does not have yet: the
-// profile files, the microphone and its level meter, the virtual 7.1 speaker field, the LED
-// dialog, the test tone and the About dialog. The main window holds each through this seam,
-// as none until it is built; a call to a missing owner does nothing.
+// profile files, the microphone and its level meter, the LED dialog and the About dialog. The
+// main window holds each through this seam, as none until it is built; a call to a missing
+// owner does nothing.
 class ProfileOwner {
   public:
     virtual ~ProfileOwner() = default;
@@ -31,17 +29,6 @@ class MicrophoneOwner {
     virtual void SetMicGainFromSlider() = 0;
 };
 
-class SpeakerFieldOwner {
-  public:
-    virtual ~SpeakerFieldOwner() = default;
-    virtual SpeakerVector ComputeSpeakerVector() = 0;
-    virtual void VirtualReset() = 0;
-    virtual void MoveSpeaker(std::int32_t tag, std::int32_t left, std::int32_t top) = 0;
-    virtual void ToggleVirtualEnable() = 0;
-    virtual void ToggleRotation(bool clockwise) = 0;
-    virtual void ToggleSpread(bool narrow) = 0;
-};
-
 class LedOwner {
   public:
     virtual ~LedOwner() = default;
@@ -49,13 +36,6 @@ class LedOwner {
     virtual void SwitchPressed() = 0;
     virtual void SwitchReleased() = 0;
     virtual void ShowDialog() = 0;
-};
-
-class TestToneOwner {
-  public:
-    virtual ~TestToneOwner() = default;
-    virtual bool Running() const = 0;
-    virtual void ClosePlayer() = 0;
 };
 
 class AboutOwner {
@@ -67,9 +47,7 @@ class AboutOwner {
 struct LaterFeatures {
     ProfileOwner* Profiles = nullptr;
     MicrophoneOwner* Microphone = nullptr;
-    SpeakerFieldOwner* Speakers = nullptr;
     LedOwner* Led = nullptr;
-    TestToneOwner* TestTone = nullptr;
     AboutOwner* About = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/PictureLoader.h"
 #include "platform/Sleeper.h"
 #include "platform/TextMeasurer.h"
+#include "platform/TonePlayer.h"
 
 namespace vocatra {
 
@@ -22,6 +23,7 @@ struct PlatformServices {
     Sleeper& Sleep;
     PictureLoader& Pictures;
     const TextMeasurer& Text;
+    TonePlayer& Tone;
 };
 
 }  // namespace vocatra

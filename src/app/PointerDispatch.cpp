@@ -57,10 +57,6 @@ constexpr PageTab kPageTabs[] = {
 constexpr std::string_view kPageColourKeyLabels[] = {
     "PageEQLabel", "Page3DLabel", "PageEffectLabel", "PageMicLabel", "PageLEDLabel"};
 
-constexpr std::string_view kSpeakerIcons[] = {"VirtualLImage",   "VirtualRImage",  "VirtualCImage",
-                                              "VirtualSUBImage", "VirtualLSImage", "VirtualRSImage",
-                                              "VirtualLBImage",  "VirtualRBImage"};
-
 // Pictures whose press moves the window.
 constexpr std::string_view kBackgrounds[] = {"MainFormImage", "MainLeftImage", "DeviceActiveImage",
                                              "LogoImage"};
@@ -126,7 +122,7 @@ bool PointerDispatch::LedDialogShown() const {
 }
 
 bool PointerDispatch::TestToneRunning() const {
-    return p_.Later.TestTone != nullptr && p_.Later.TestTone->Running();
+    return p_.Tone.Running();
 }
 
 void PointerDispatch::ShowNoDeviceWarning() {
@@ -209,8 +205,10 @@ void PointerDispatch::Click(const Control& control) {
             p_.D3.D3Reset();
             break;
         case 48:
-            if (!TestToneRunning() && p_.Later.Speakers) {
-                p_.Later.Speakers->VirtualReset();
+            if (!TestToneRunning()) {
+                if (Status reset = p_.Speakers.VirtualReset(); !reset) {
+                    p_.Host.ShowWarning(reset.error().message);
+                }
             }
             break;
         case 228:
@@ -264,12 +262,12 @@ void PointerDispatch::OnImageMouseDown(Control& picture) {
         OnLabelPageMouseDown(p_.Window.Form().Get(tab->Label));
     } else if (tag == 228) {
         (void)p_.Window.ShowPicture("PageLEDImage", u"PageLEDDownImage", true);
-    } else if (tag == 47 && p_.Later.Speakers) {
-        p_.Later.Speakers->ToggleVirtualEnable();
-    } else if ((tag == 49 || tag == 50) && !TestToneRunning() && p_.Later.Speakers) {
-        p_.Later.Speakers->ToggleRotation(tag == 49);
-    } else if ((tag == 52 || tag == 53) && !TestToneRunning() && p_.Later.Speakers) {
-        p_.Later.Speakers->ToggleSpread(tag == 52);
+    } else if (tag == 47) {
+        p_.Speakers.ToggleVirtualEnable();
+    } else if ((tag == 49 || tag == 50) && !TestToneRunning()) {
+        p_.Speakers.ToggleRotation(tag == 49);
+    } else if ((tag == 52 || tag == 53) && !TestToneRunning()) {
+        p_.Speakers.ToggleSpread(tag == 52);
     } else if (tag == 51 && p_.Later.Led) {
         p_.Later.Led->SwitchPressed();
     }
@@ -377,7 +375,8 @@ void PointerDispatch::PressAtPoint(std::int32_t x, std::int32_t y, std::int32_t 
     const bool eqBar = (tag >= 129 && tag <= 133) || (tag >= 229 && tag <= 233);
     const bool micBar = name == "MicBarImage" || name == "MicBarDownImage";
     const bool d3Slider = D3SliderTag(name) != 0;
-    const bool speaker = OneOf(name, kSpeakerIcons);
+    const bool speaker =
+        std::find(kSpeakerIcons.begin(), kSpeakerIcons.end(), name) != kSpeakerIcons.end();
     if (band < 0 && !eqBar && !micBar && !d3Slider && !speaker && name != "MicSliderImage") {
         return;
     }
@@ -435,9 +434,7 @@ void PointerDispatch::Move(std::int32_t screenX, std::int32_t screenY) {
             }
             break;
         case DragState::Speaker:
-            if (p_.Later.Speakers) {
-                p_.Later.Speakers->MoveSpeaker(control.Tag, left, top);
-            }
+            p_.Speakers.MoveSpeaker(control.Tag, left, top);
             break;
         case DragState::None:
             break;

@@ -8,6 +8,8 @@
 #include "app/SkinnedWindow.h"
 #include "features/Environment.h"
 #include "features/Equalizer.h"
+#include "features/SpeakerField.h"
+#include "features/TestTone.h"
 #include "features/ThreeD.h"
 
 namespace vocatra {
@@ -37,6 +39,8 @@ class PointerDispatch {
         ThreeD& D3;
         Environment& Effects;
         ChipCommands& Chip;
+        SpeakerField& Speakers;
+        TestTone& Tone;
         LaterFeatures& Later;
         const AppConfig& Config;
         const bool& DeviceActive;

@@ -4,7 +4,9 @@
 #include "common/Diagnostics.h"
 #include "common/Text.h"
 #include "device/DeviceIdMgr.h"
+#include "profiles/SpeakerLines.h"
 #include "profiles/UserFolders.h"
+#include "ui/TwoStateControls.h"
 
 namespace vocatra {
 namespace {
@@ -29,8 +31,14 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
       eq_(chip_, memory_, Settings(), skinned_),
       d3_(chip_, memory_, Settings(), skinned_),
       effects_(driver_, Settings(), skinned_),
-      pointer_({skinned_, host_, eq_, d3_, effects_, chip_, later_, config_, presence_.DeviceActive,
-                [this] { EqReset(); }}) {}
+      field_({driver_, Settings(), skinned_, presence_.DeviceActive,
+              ReadConfigLenient(config, kOldVersion) != 0,
+              [this] { return PlaceSpeakersFromDefaults(); },
+              [this](bool on) { host_.RunTimer(FormTimer::SpeakerMotion, on); }}),
+      tone_({field_, skinned_, services.Tone, ToPath(config.SourceFolderFullPath + u"bee.wav"),
+             presence_.DeviceActive, [this](bool on) { host_.RunTimer(FormTimer::Bee, on); }}),
+      pointer_({skinned_, host_, eq_, d3_, effects_, chip_, field_, tone_, later_, config_,
+                presence_.DeviceActive, [this] { EqReset(); }}) {}
 
 TAudioMainForm::~TAudioMainForm() = default;
 
@@ -57,8 +65,7 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
     Settings().CurrentEffect = 1;
     effects_.ShowEffectButtons(1);
 
-    const SpeakerVector start =
-        later_.Speakers ? later_.Speakers->ComputeSpeakerVector() : SpeakerVector{};
+    const SpeakerVector start = field_.ComputeSpeakerVector();
     if (presence_.DeviceActive) {
         driver_.InitDriverChannel(start);
         Settings().MicBoost = 0;
@@ -67,8 +74,8 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
             presence_.MicStateKnown = true;
         }
     }
-    if (later_.Speakers) {
-        later_.Speakers->VirtualReset();
+    if (Status reset = field_.VirtualReset(); !reset) {
+        return reset;
     }
     driver_.CommitEnvironment(kCommit);
     if (later_.Profiles) {
@@ -83,9 +90,7 @@ void TAudioMainForm::ShutdownSequence() {
     if (later_.Profiles) {
         later_.Profiles->SaveLastProfile();
     }
-    if (later_.TestTone) {
-        later_.TestTone->ClosePlayer();
-    }
+    tone_.ClosePlayer();
     if (ShutdownChip()) {
         presence_.DeviceHandle.reset();
     }
@@ -117,9 +122,7 @@ bool TAudioMainForm::ShutdownChip() {
     driver_.SetEnvironment(kEnvironmentNothing);
     driver_.CommitEnvironment(kCommit);
     Settings().Virtual71Enabled = 0;
-    if (later_.Speakers) {
-        later_.Speakers->VirtualReset();
-    }
+    (void)field_.VirtualReset();  // a broken default profile does not stop the shutdown
     SendClosingReport(*handle);
     return true;
 }
@@ -149,12 +152,48 @@ void TAudioMainForm::OnDeviceEvents() {
     }
 }
 
+void TAudioMainForm::OnTimer(FormTimer timer) {
+    if (timer == FormTimer::SpeakerMotion) {
+        field_.Tick();
+    } else {
+        tone_.Tick();
+    }
+    host_.Refresh();
+}
+
+void TAudioMainForm::BeeCheckBoxClick(bool ticked) {
+    tone_.BeeCheckBoxClick(ticked);
+    host_.Refresh();
+}
+
+Result<bool> TAudioMainForm::PlaceSpeakersFromDefaults() {
+    const std::filesystem::path file =
+        ProfileFolder(config_.InstallFolderName) / ToPath(kDefaultProfileName);
+    std::error_code error;
+    if (defaultIni_ == 0 || !std::filesystem::is_regular_file(file, error)) {
+        return false;
+    }
+    const auto places = ReadSpeakerLines(file);
+    if (!places) {
+        return places.error();
+    }
+    for (std::size_t i = 0; i < kSpeakerIcons.size(); ++i) {
+        Control& icon = skinned_.Form().Get(kSpeakerIcons[i]);
+        icon.Left = (*places)[i].Left;
+        icon.Top = (*places)[i].Top;
+    }
+    ShowState(skinned_, 47, Settings().Virtual71Enabled);
+    return true;
+}
+
 Status TAudioMainForm::SkinMenuClick(std::size_t index) {
     Status switched = skinned_.SkinMenuClick(index);
     if (switched) {
         // The new skin may give the sliders another travel.
         eq_.ShowEqSliders(Settings().CurrentPreset);
         d3_.Show3dSliders();
+        field_.FollowSkin();
+        tone_.FollowSkin();
     }
     host_.Refresh();
     return switched;

@@ -15,6 +15,8 @@
 #include "features/ChipCommands.h"
 #include "features/Environment.h"
 #include "features/Equalizer.h"
+#include "features/SpeakerField.h"
+#include "features/TestTone.h"
 #include "features/ThreeD.h"
 #include "ui/PictureCache.h"
 
@@ -42,6 +44,10 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
 
     // The device monitor has events pending.
     void OnDeviceEvents();
+    // A tick of one of the window's timers.
+    void OnTimer(FormTimer timer);
+    // The Bee box of the Virtual 7.1 page was ticked or unticked.
+    void BeeCheckBoxClick(bool ticked);
 
     Status SkinMenuClick(std::size_t index);
     Status LanguageMenuClick(std::size_t index);
@@ -52,6 +58,8 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     const ChipMemory& Memory() const { return memory_; }
     const Equalizer& Eq() const { return eq_; }
     const PointerDispatch& Pointer() const { return pointer_; }
+    SpeakerField& Speakers() { return field_; }
+    const TestTone& Tone() const { return tone_; }
     SoundSettings& Settings() { return skinned_.MutableState().Settings; }
 
   private:
@@ -68,6 +76,9 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     // False when the chip could not be opened for the last steps.
     bool ShutdownChip();
     void EqReset();
+    // The speaker icons from "DefaultProfile.ini" when [Version] DefaultIni asks for it and
+    // the file is there.
+    Result<bool> PlaceSpeakersFromDefaults();
 
     const AppConfig& config_;
     PlatformServices services_;
@@ -83,6 +94,8 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     Equalizer eq_;
     ThreeD d3_;
     Environment effects_;
+    SpeakerField field_;
+    TestTone tone_;
     PointerDispatch pointer_;
     bool startingUp_ = true;
 };

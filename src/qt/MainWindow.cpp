@@ -24,6 +24,9 @@ MainWindow::MainWindow(SkinnedWindow& skinned, const QString& title, bool demo, 
             box->setObjectName(QString::fromStdString(control.Name));
             // A plain check box fills its own background, so that it reads on any skin.
             box->setAutoFillBackground(true);
+            connect(box, &QCheckBox::clicked, this, [this, box](bool checked) {
+                emit checkBoxClicked(box->objectName(), checked);
+            });
             checkBoxes_[control.Name] = box;
         }
     }

@@ -45,6 +45,8 @@ class MainWindow : public QWidget {
     void pointerMoved(QPoint screen);
     void pointerReleased(QPoint client, QPoint screen);
     void activated();
+    // The user ticked or unticked one of the plain check boxes (named as its control).
+    void checkBoxClicked(const QString& name, bool checked);
     // The window system asks the window to close: the program ends.
     void closeRequested();
 

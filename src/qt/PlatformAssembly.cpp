@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "platform/sim/SimTonePlayer.h"
+
 namespace vocatra {
 
 Result<std::unique_ptr<PlatformAssembly>> PlatformAssembly::Create(DeviceWorld world,
@@ -34,6 +36,7 @@ PlatformAssembly::PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTr
         channel_ = &memory_->Extension;
         sleeper_ = &memory_->Sleep;
     }
+    tone_ = std::make_unique<sim::SimTonePlayer>();
     if (trace_) {
         tracedHid_ = std::make_unique<TracingHidBus>(*hid_, *trace_);
         tracedChannel_ = std::make_unique<TracingChannelTransport>(*channel_, *trace_);
@@ -43,8 +46,8 @@ PlatformAssembly::PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTr
 }
 
 PlatformServices PlatformAssembly::Services() {
-    return PlatformServices{*hid_,   *tree_,    *monitor_, *channel_,
-                            cipher_, *sleeper_, pictures_, text_};
+    return PlatformServices{*hid_,     *tree_,    *monitor_, *channel_, cipher_,
+                            *sleeper_, pictures_, text_,     *tone_};
 }
 
 }  // namespace vocatra

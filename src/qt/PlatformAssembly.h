@@ -6,6 +6,7 @@
 #include "app/PlatformServices.h"
 #include "common/Result.h"
 #include "device/ProtocolTrace.h"
+#include "platform/TonePlayer.h"
 #include "platform/linux/LinuxDevices.h"
 #include "platform/linux/NettleDesCipher.h"
 #include "platform/sim/DemoDevices.h"
@@ -49,6 +50,7 @@ class PlatformAssembly {
     NettleDesCipher cipher_;
     QtPictureLoader pictures_;
     QtTextMeasurer text_;
+    std::unique_ptr<TonePlayer> tone_;
 };
 
 }  // namespace vocatra

@@ -9,7 +9,15 @@
 
 namespace vocatra {
 
-QtFormHost::QtFormHost(const QString& title, QObject* parent) : QObject(parent), title_(title) {}
+QtFormHost::QtFormHost(const QString& title, QObject* parent) : QObject(parent), title_(title) {
+    speakerMotion_.setInterval(20);
+    bee_.setInterval(10);
+    speakerMotion_.setTimerType(Qt::PreciseTimer);
+    bee_.setTimerType(Qt::PreciseTimer);
+    connect(&speakerMotion_, &QTimer::timeout, this,
+            [this] { form_->OnTimer(FormTimer::SpeakerMotion); });
+    connect(&bee_, &QTimer::timeout, this, [this] { form_->OnTimer(FormTimer::Bee); });
+}
 
 QtFormHost::~QtFormHost() = default;
 
@@ -31,6 +39,11 @@ void QtFormHost::Attach(TAudioMainForm& form, MainWindow& window, DeviceMonitor&
         Refresh();
     });
     connect(&window, &MainWindow::activated, this, &QtFormHost::OnActivated);
+    connect(&window, &MainWindow::checkBoxClicked, this, [this](const QString& name, bool checked) {
+        if (name == QStringLiteral("BeeCheckBox")) {
+            form_->BeeCheckBoxClick(checked);
+        }
+    });
     // The demo's and the tests' monitors have nothing to watch.
     if (monitor.FileDescriptor() >= 0) {
         deviceEvents_ =
@@ -83,6 +96,15 @@ void QtFormHost::HideToTray() {
 void QtFormHost::Minimize() {
     if (window_ != nullptr) {
         window_->MinimizePlain();
+    }
+}
+
+void QtFormHost::RunTimer(FormTimer timer, bool running) {
+    QTimer& chosen = timer == FormTimer::SpeakerMotion ? speakerMotion_ : bee_;
+    if (!running) {
+        chosen.stop();
+    } else if (!chosen.isActive()) {
+        chosen.start();
     }
 }
 

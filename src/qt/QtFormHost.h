@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 #include "app/FormHost.h"
@@ -31,6 +32,7 @@ class QtFormHost final : public QObject, public FormHost {
     void HideToTray() override;
     void Minimize() override;
     void StartWindowDrag() override;
+    void RunTimer(FormTimer timer, bool running) override;
 
   private:
     void OnActivated();
@@ -39,6 +41,8 @@ class QtFormHost final : public QObject, public FormHost {
     TAudioMainForm* form_ = nullptr;
     MainWindow* window_ = nullptr;
     std::unique_ptr<QSocketNotifier> deviceEvents_;
+    QTimer speakerMotion_;
+    QTimer bee_;
     bool boot_ = false;
     bool firstActivationDone_ = false;
 };

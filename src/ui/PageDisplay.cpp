@@ -38,6 +38,7 @@ void ShowPage(std::int32_t page, FormModel& form, const SkinTable& skin,
         form.Get(judged.Label).Visible = !NamesNoPicture(entry.Text) && ShownOn(entry.Page, page);
     }
     form.Get("BeeCheckBox").Visible = page == kVirtualPage && beeOffered;
+    form.Get("BeeImage").Visible = page == kVirtualPage && state.TestToneRunning;
 }
 
 Status ShowDeviceState(DeviceState device, WindowState& state, FormModel& form,

@@ -18,6 +18,7 @@ struct SpeakerSwitches {
 struct WindowState {
     SoundSettings Settings;
     SpeakerSwitches Speakers;
+    bool TestToneRunning = false;  // the Bee box is ticked: the bee is shown on its page
     DeviceState Device = DeviceState::Absent;
     bool DeviceActive = false;
 };

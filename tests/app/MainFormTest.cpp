@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "ChipTraffic.h"
 #include "FakeUiPlatform.h"
@@ -13,6 +14,7 @@
 #include "platform/sim/SimDeviceMonitor.h"
 #include "platform/sim/SimDeviceTree.h"
 #include "platform/sim/SimHidBus.h"
+#include "platform/sim/SimTonePlayer.h"
 #include "platform/sim/VirtualExtension.h"
 #include "support/TempFolder.h"
 
@@ -29,8 +31,10 @@ class RecordingHost final : public FormHost {
     void HideToTray() override { hidden = true; }
     void Minimize() override {}
     void StartWindowDrag() override { ++windowDrags; }
+    void RunTimer(FormTimer timer, bool running) override { timers[timer] = running; }
 
     std::vector<std::u16string> warnings;
+    std::map<FormTimer, bool> timers;
     int pendingRuns = 0;
     int windowDrags = 0;
     bool hidden = false;
@@ -51,11 +55,11 @@ class MainFormTest : public testing::Test {
     ~MainFormTest() override { ::unsetenv("XDG_CONFIG_HOME"); }
 
     TAudioMainForm& Start() {
-        form_ =
-            std::make_unique<TAudioMainForm>(config_,
-                                             PlatformServices{bus_, tree_, monitor_, extension_,
-                                                              cipher_, sleeper_, pictures_, text_},
-                                             host_);
+        form_ = std::make_unique<TAudioMainForm>(
+            config_,
+            PlatformServices{bus_, tree_, monitor_, extension_, cipher_, sleeper_, pictures_, text_,
+                             tone_},
+            host_);
         const Status started = form_->MainWindowConstruction({1280, 1024, 96});
         EXPECT_TRUE(started.ok()) << (started.ok() ? "" : Utf16ToUtf8(started.error().message));
         chip_.Log.clear();
@@ -85,6 +89,7 @@ class MainFormTest : public testing::Test {
     sim::RecordingSleeper sleeper_;
     test::FakePictureLoader pictures_;
     test::FakeTextMeasurer text_;
+    sim::SimTonePlayer tone_;
     RecordingHost host_;
     std::unique_ptr<TAudioMainForm> form_;
 };
@@ -100,11 +105,17 @@ TEST_F(MainFormTest, StartsWithTheChipActiveAndSwitchesItOffAtTheEnd) {
     ASSERT_GE(ops.size(), 3u);
     EXPECT_EQ(ops[ops.size() - 2], "W 0100=00");
     EXPECT_EQ(ops.back(), "CLOSE");
-    ASSERT_GE(extension_.Requests.size(), 2u);
-    const auto& set = extension_.Requests[extension_.Requests.size() - 2];
+    ASSERT_GE(extension_.Requests.size(), 3u);
+    const auto& set = extension_.Requests[extension_.Requests.size() - 3];
     EXPECT_EQ(set.Code, kCodeSetEnvironment);
     EXPECT_EQ(set.Input, (std::vector<std::uint8_t>{0, 0, 0, 0}));
-    EXPECT_EQ(extension_.Requests.back().Code, kCodeCommitEnvironment);
+    EXPECT_EQ(extension_.Requests[extension_.Requests.size() - 2].Code, kCodeCommitEnvironment);
+    // The field reset, switched off.
+    const auto& field = extension_.Requests.back();
+    EXPECT_EQ(field.Code, kCodeSpeakerVector);
+    ASSERT_EQ(field.Input.size(), 72u);
+    EXPECT_EQ(std::vector<std::uint8_t>(field.Input.begin(), field.Input.begin() + 8),
+              std::vector<std::uint8_t>(8, 0));
     EXPECT_EQ(form.Presence().DeviceHandle, nullptr);
     EXPECT_EQ(bus_.OpenHandles(), 0);
 }

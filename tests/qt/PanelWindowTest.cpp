@@ -40,7 +40,8 @@ class PanelWindow : public ::testing::Test {
         form_ = std::make_unique<TAudioMainForm>(
             config_,
             PlatformServices{services.Hid, services.Tree, *monitor, services.Channel,
-                             services.Cipher, services.Sleep, services.Pictures, services.Text},
+                             services.Cipher, services.Sleep, services.Pictures, services.Text,
+                             services.Tone},
             host_);
         const Status status = form_->MainWindowConstruction({800, 600, 96});
         ASSERT_TRUE(status) << Utf16ToUtf8(status ? u"" : status.error().message);

@@ -65,15 +65,21 @@ void ExpectStartUp(const std::vector<std::string>& lines) {
 }
 
 // The shutdown: the chip's features off, the environment back to nothing and committed, the
-// closing report, then the command's handle and the one held since start-up closed.
+// speaker field reset and switched off, the closing report, then the command's handle and the
+// one held since start-up closed.
 void ExpectShutdown(const std::vector<std::string>& lines) {
-    ASSERT_GE(lines.size(), 7u);
+    ASSERT_GE(lines.size(), 9u);
     EXPECT_EQ(lines.front(), "HID OPEN d5f2:9001 virtual:hidraw0");
-    const std::vector<std::string> tail(lines.end() - 6, lines.end());
+    std::vector<std::string> tail(lines.end() - 8, lines.end());
+    const std::string field = "EXT IOCTL 0x00223140 IN 00 00 00 00 00 00 00 00 ";
+    EXPECT_TRUE(tail[4].starts_with(field)) << tail[4];
+    tail[4] = field;
     EXPECT_EQ(tail, (std::vector<std::string>{
                         "EXT IOCTL 0x08232008 IN 00 00 00 00 STATUS 0 OUT -",
                         "EXT OPEN Class#VocatraExtension&D5F2&9001 OK",
                         "EXT IOCTL 0x08232000 IN 01 00 00 00 STATUS 0 OUT -",
+                        "EXT OPEN Class#VocatraExtension&D5F2&9001 OK",
+                        field,
                         "HID OUT 00 00 00 00 00 00 00 00 00",
                         "HID CLOSE",
                         "HID CLOSE",
