@@ -18,6 +18,7 @@ class DesignFace final : public WindowFace {
     }
     FormModel& Form() override { return form_; }
     const SkinTable& Skin() const override { return skin_; }
+    SkinTable& MutableSkin() { return skin_; }
     WindowState& MutableState() override { return state_; }
     Status ShowPicture(std::string_view control, std::u16string_view key, bool) override {
         shown.emplace_back(std::string(control) + "=" + std::string(key.begin(), key.end()));
