@@ -142,6 +142,7 @@ std::vector<SkinBinding> Build() {
           "VirtualRBImage", "VirtualRSImage", "VirtualRImage", "VirtualSUBImage"}) {
         single(name);
     }
+    single("BeeImage", false);  // shown by the test tone
 
     const auto tab = [&b](std::string_view control, std::u16string_view page, int (*choose)(S)) {
         b.push_back({control,

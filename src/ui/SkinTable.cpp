@@ -143,6 +143,8 @@ std::vector<SkinKey> BuildKeyTable() {
          u"VirtualLBImage", u"VirtualRBImage", u"VirtualRSImage", u"VirtualRImage",
          u"VirtualSUBImage"});
     AddLayout(k, kVirtual, u"VirtualCenter", Layout::VirtualCenter);
+    // The test tone's bee; a pack without it shows no bee, and the test runs all the same.
+    Add(k, kVirtual, kVirtualPage, {u"BeeImage"});
 
     Add(k, u"About", kEveryPage, {u"LogoImage"});
     Add(k, kMain, kEveryPage,

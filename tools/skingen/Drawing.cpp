@@ -522,4 +522,31 @@ void Headset(QPainter& p, const QRectF& r, const QColor& ink) {
     Glyph(p, boom, ink, w * 0.06);
 }
 
+void Bee(QPainter& p, const QRectF& r) {
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF m = r.center();
+    const double s = r.width() / 28.0;
+    // Wings behind, a striped body, a dark head in front.
+    p.setPen(QPen(QColor(120, 140, 170), 1 * s));
+    p.setBrush(QColor(225, 240, 255, 200));
+    p.drawEllipse(QRectF(m.x() - 7 * s, m.y() - 12 * s, 8 * s, 10 * s));
+    p.drawEllipse(QRectF(m.x() - 1 * s, m.y() - 12 * s, 8 * s, 10 * s));
+    const QRectF body(m.x() - 10 * s, m.y() - 5 * s, 18 * s, 11 * s);
+    QPainterPath outline;
+    outline.addEllipse(body);
+    p.setPen(QPen(QColor(60, 40, 10), 1 * s));
+    p.setBrush(QColor(250, 196, 40));
+    p.drawPath(outline);
+    p.save();
+    p.setClipPath(outline);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 30, 20));
+    for (const double x : {-5.0, 0.0, 5.0}) {
+        p.drawRect(QRectF(m.x() + x * s - 1.2 * s, body.top(), 2.4 * s, body.height()));
+    }
+    p.restore();
+    p.setBrush(QColor(40, 30, 20));
+    p.drawEllipse(QPointF(m.x() + 9 * s, m.y()), 4 * s, 4 * s);
+}
+
 }  // namespace skingen

@@ -32,6 +32,8 @@ void RoomPicture(QPainter& p, const QRectF& r, const Palette& c, int room);
 void Microphone(QPainter& p, const QRectF& r, const QColor& ink, const QColor& glow);
 void SpeakerField(QPainter& p, const QRectF& r, const Palette& c);
 void Speaker(QPainter& p, const QRectF& r, const Palette& c, bool centre, bool sub);
+// The bee that circles the listener while the speaker field is tested.
+void Bee(QPainter& p, const QRectF& r);
 void Headset(QPainter& p, const QRectF& r, const QColor& ink);
 void Logo(QPainter& p, const QRectF& r, const Palette& c);
 void Knob(QPainter& p, const QRectF& r, const Palette& c);

@@ -401,6 +401,10 @@ void VirtualSection(SkinWriter& w) {
             box, [&, centre, sub](QPainter& p, const QRectF& r) { Speaker(p, r, c, centre, sub); });
     }
     w.Layout(virt, QStringLiteral("VirtualCenter"), {corner.x(), corner.y(), l::kFieldRadius});
+    // The test tone places the bee itself; its entry gives the picture and the size.
+    w.Picture(virt, QStringLiteral("BeeImage"), QStringLiteral("bee.png"),
+              QRectF(corner, QSizeF(l::kSpeakerSize, l::kSpeakerSize)),
+              [](QPainter& p, const QRectF& r) { Bee(p, r); });
 }
 
 void TabSection(SkinWriter& w) {
