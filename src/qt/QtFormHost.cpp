@@ -10,6 +10,8 @@
 namespace vocatra {
 
 QtFormHost::QtFormHost(const QString& title, QObject* parent) : QObject(parent), title_(title) {
+    speakerMotion_.setObjectName(QStringLiteral("speakerMotionTimer"));
+    bee_.setObjectName(QStringLiteral("beeTimer"));
     speakerMotion_.setInterval(20);
     bee_.setInterval(10);
     speakerMotion_.setTimerType(Qt::PreciseTimer);

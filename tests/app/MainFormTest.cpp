@@ -207,5 +207,28 @@ TEST_F(MainFormTest, ChoosingAPresetLoadsItsSlotAndShowsItsName) {
     EXPECT_EQ(ops[0], "W 0120=00");  // the whole block from the slot, band 60 Hz first
 }
 
+TEST_F(MainFormTest, TheSpeakerFieldTurnsOnlyWhileAskedAndTheTestToneLeavesItAlone) {
+    TAudioMainForm& form = Start();
+    EXPECT_TRUE(host_.timers.empty()) << "an idle window runs a timer";
+    Click("PageVirtual7p1Label");
+    Click("VirtualClockwiseLabel");
+    EXPECT_TRUE(host_.timers[FormTimer::SpeakerMotion]);
+    const std::int32_t left = form.Window().Form().Get("VirtualRSImage").Left;
+    form.OnTimer(FormTimer::SpeakerMotion);
+    form.OnTimer(FormTimer::SpeakerMotion);
+    EXPECT_NE(form.Window().Form().Get("VirtualRSImage").Left, left);
+    EXPECT_EQ(extension_.Requests.back().Code, kCodeSpeakerVector);
+
+    form.BeeCheckBoxClick(true);
+    EXPECT_TRUE(host_.timers[FormTimer::Bee]);
+    EXPECT_EQ(tone_.Played.back().filename(), "bee.wav");
+    Click("VirtualClockwiseLabel");  // the test holds the field: nothing changes
+    EXPECT_TRUE(host_.timers[FormTimer::SpeakerMotion]);
+    form.BeeCheckBoxClick(false);
+    Click("VirtualClockwiseLabel");
+    EXPECT_FALSE(host_.timers[FormTimer::SpeakerMotion]);
+    EXPECT_FALSE(host_.timers[FormTimer::Bee]);
+}
+
 }  // namespace
 }  // namespace vocatra
