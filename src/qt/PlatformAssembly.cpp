@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "platform/linux/PulseTonePlayer.h"
 #include "platform/sim/SimTonePlayer.h"
 
 namespace vocatra {
@@ -36,7 +37,13 @@ PlatformAssembly::PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTr
         channel_ = &memory_->Extension;
         sleeper_ = &memory_->Sleep;
     }
-    tone_ = std::make_unique<sim::SimTonePlayer>();
+    // The test tone is sound, not the chip: the demo plays it too; only a screenshot, which
+    // touches nothing, keeps quiet.
+    if (world == DeviceWorld::Nothing) {
+        tone_ = std::make_unique<sim::SimTonePlayer>();
+    } else {
+        tone_ = std::make_unique<PulseTonePlayer>();
+    }
     if (trace_) {
         tracedHid_ = std::make_unique<TracingHidBus>(*hid_, *trace_);
         tracedChannel_ = std::make_unique<TracingChannelTransport>(*channel_, *trace_);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -252,6 +254,33 @@ TEST_F(PanelWindow, ASystemMinimiseHidesToTheTrayAndThePlainOneKeepsTheWindow) {
     window_->setWindowState(Qt::WindowMinimized);  // as the window manager's minimise does
     QApplication::processEvents();
     EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(PanelWindow, TheBeeBoxOfTheVirtualPageStartsTheTestAndItsTimerMovesTheBee) {
+    Start(DeviceWorld::Demo);
+    auto* box = window_->findChild<QCheckBox*>(QStringLiteral("BeeCheckBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isVisibleTo(window_.get())) << "shown off its page";
+    const Control& tab = form_->Window().Form().Get("PageVirtual7p1Label");
+    const QPoint at(tab.Left + tab.Width / 2, tab.Top + tab.Height / 2);
+    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    EXPECT_TRUE(box->isVisibleTo(window_.get()));
+
+    box->click();
+    EXPECT_TRUE(form_->Tone().Running());
+    const Control& bee = form_->Window().Form().Get("BeeImage");
+    EXPECT_TRUE(bee.Visible);
+    const std::int32_t top = bee.Top;
+    QElapsedTimer waited;
+    waited.start();
+    while (bee.Top == top && waited.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    EXPECT_NE(bee.Top, top) << "the bee's timer did not run";
+    box->click();
+    EXPECT_FALSE(form_->Tone().Running());
+    EXPECT_FALSE(bee.Visible);
 }
 
 }  // namespace

@@ -1,0 +1,328 @@
+// The test tone player against a PulseAudio daemon of the test's own (one null sink, in a fresh
+// runtime folder), and the shipped test tone itself.
+
+#include "platform/linux/PulseTonePlayer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/Diagnostics.h"
+#include "common/Text.h"
+#include "platform/linux/WaveSound.h"
+#include "support/ProgramRun.h"
+#include "support/TempFolder.h"
+#include "support/WaveFile.h"
+
+namespace vocatra {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Contains;
+using test::ProgramRun;
+using test::TempFolder;
+
+const std::filesystem::path kBeeWave = VOCATRA_BEE_WAV;
+
+bool WaitUntil(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// Points this process, and the sound tools it starts, at the server of `folder`'s runtime folder
+// alone (not a system-wide one, not the session's), and lets no client start one on demand.
+void UseSoundServerIn(const std::filesystem::path& folder) {
+    test::UseFreshUserFolders(folder);
+    const std::filesystem::path pulse = folder / "run" / "pulse";
+    ::setenv("PULSE_RUNTIME_PATH", pulse.c_str(), 1);
+    ::setenv("PULSE_SERVER", ("unix:" + (pulse / "native").string()).c_str(), 1);
+    test::WriteBytes(folder / "client.conf", "autospawn = no\n");
+    ::setenv("PULSE_CLIENTCONFIG", (folder / "client.conf").c_str(), 1);
+}
+
+// The player writes its lines from its sound thread; they are kept under a lock here, as a
+// DiagnosticCapture only takes lines of the test's own thread.
+class SoundThreadLines {
+  public:
+    SoundThreadLines()
+        : previous_(SetDiagnosticSink([this](std::u16string_view line) {
+              std::lock_guard lock(mutex_);
+              lines_.push_back(Utf16ToUtf8(line));
+          })) {}
+    ~SoundThreadLines() { SetDiagnosticSink(std::move(previous_)); }
+    SoundThreadLines(const SoundThreadLines&) = delete;
+    SoundThreadLines& operator=(const SoundThreadLines&) = delete;
+
+    std::vector<std::string> Lines() const {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+    DiagnosticSink previous_;
+};
+
+std::vector<int> Samples16(const std::string& bytes) {
+    std::vector<int> samples;
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        samples.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) |
+                                                    static_cast<std::uint8_t>(bytes[at + 1]) << 8));
+    }
+    return samples;
+}
+
+int Peak(const std::vector<int>& samples) {
+    int peak = 0;
+    for (int sample : samples) {
+        peak = std::max(peak, std::abs(sample));
+    }
+    return peak;
+}
+
+void PutLittleEndian(std::string& bytes, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    }
+}
+
+// A plain wave file of the given header, holding a ramp.
+std::string WaveBytes(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate,
+                      std::uint16_t bits, std::uint32_t frames) {
+    const std::uint32_t frameBytes = channels * bits / 8u;
+    const std::uint32_t dataBytes = frames * frameBytes;
+    std::string bytes = "RIFF";
+    PutLittleEndian(bytes, 36 + dataBytes, 4);
+    bytes += "WAVEfmt ";
+    PutLittleEndian(bytes, 16, 4);
+    PutLittleEndian(bytes, tag, 2);
+    PutLittleEndian(bytes, channels, 2);
+    PutLittleEndian(bytes, rate, 4);
+    PutLittleEndian(bytes, rate * frameBytes, 4);
+    PutLittleEndian(bytes, frameBytes, 2);
+    PutLittleEndian(bytes, bits, 2);
+    bytes += "data";
+    PutLittleEndian(bytes, dataBytes, 4);
+    for (std::uint32_t i = 0; i < dataBytes; ++i) {
+        bytes.push_back(static_cast<char>(i * 7));
+    }
+    return bytes;
+}
+
+class PulseTonePlayerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        UseSoundServerIn(folder_.path());
+        daemon_ = std::make_unique<ProgramRun>(
+            folder_.path(), "pulseaudio", "/usr/bin/pulseaudio",
+            std::vector<std::string>{"-n", "--system=no", "--daemonize=no", "--exit-idle-time=-1",
+                                     "--disable-shm=yes", "--use-pid-file=no", "--realtime=no",
+                                     "--high-priority=no", "--log-target=stderr",
+                                     "--load=module-native-protocol-unix auth-anonymous=1",
+                                     "--load=module-null-sink sink_name=null"});
+        const std::filesystem::path socket = folder_ / "run" / "pulse" / "native";
+        ASSERT_TRUE(
+            WaitUntil([&] { return std::filesystem::exists(socket) || daemon_->Wait(0ms); }) &&
+            std::filesystem::exists(socket))
+            << daemon_->Err();
+        player_ = std::make_unique<PulseTonePlayer>();
+    }
+
+    void TearDown() override {
+        player_.reset();
+        daemon_->Signal(SIGTERM);
+        daemon_->Wait(5s);
+    }
+
+    // The server's playback streams, one block of `pactl list sink-inputs` each.
+    std::vector<std::string> Streams() {
+        ProgramRun pactl(folder_.path(), "pactl", "/usr/bin/pactl", {"list", "sink-inputs"});
+        pactl.Wait(10s);
+        std::vector<std::string> streams;
+        const std::string out = pactl.Out();
+        for (std::size_t at = out.find("Sink Input #"); at != std::string::npos;) {
+            const std::size_t next = out.find("Sink Input #", at + 1);
+            streams.push_back(out.substr(at, next - at));
+            at = next;
+        }
+        return streams;
+    }
+
+    // True when the one stream there is the player's, with samples of `spec` ("s16le 1ch 22050Hz").
+    bool PlaysOnly(const std::string& spec) {
+        const std::vector<std::string> streams = Streams();
+        return streams.size() == 1 && Contains(streams[0], "Sample Specification: " + spec) &&
+               Contains(streams[0], "application.name = \"Vocatra\"") &&
+               Contains(streams[0], "media.name = \"Test tone\"") &&
+               Contains(streams[0], "media.role = \"test\"");
+    }
+
+    // What reaches the null sink now, as 16-bit mono samples.
+    std::vector<int> Record(std::size_t samples) {
+        ProgramRun parec(folder_.path(), "parec", "/usr/bin/parec",
+                         {"--device=null.monitor", "--raw", "--format=s16le", "--channels=1",
+                          "--rate=22050", "--latency-msec=50"});
+        WaitUntil([&] { return parec.Out().size() >= 2 * samples || parec.Wait(0ms); });
+        return Samples16(parec.Out());
+    }
+
+    TempFolder folder_;
+    std::unique_ptr<ProgramRun> daemon_;
+    std::unique_ptr<PulseTonePlayer> player_;
+};
+
+std::chrono::milliseconds Length(const WaveSound& sound) {
+    return std::chrono::milliseconds(sound.Samples.size() * 1000 /
+                                     (sound.FrameBytes() * sound.Rate));
+}
+
+TEST_F(PulseTonePlayerTest, PlaysTheBeeInALoopUntilStopped) {
+    const Result<WaveSound> bee = ReadWaveSound(kBeeWave);
+    ASSERT_TRUE(bee.ok());
+
+    ASSERT_TRUE(player_->PlayLooped(kBeeWave).ok());
+    ASSERT_TRUE(WaitUntil([&] { return PlaysOnly("s16le 1ch 22050Hz"); })) << daemon_->Err();
+
+    // Long after the file's end the bee still reaches the sink.
+    std::this_thread::sleep_for(3 * Length(*bee));
+    EXPECT_TRUE(PlaysOnly("s16le 1ch 22050Hz"));
+    const std::vector<int> heard = Record(5000);
+    ASSERT_GE(heard.size(), 5000u);
+    EXPECT_GT(Peak(heard), 1000);
+
+    player_->Stop();
+    EXPECT_TRUE(WaitUntil([&] { return Streams().empty(); }));
+}
+
+TEST_F(PulseTonePlayerTest, EachFileReplacesTheOneBeforeAndTheStreamEndsWithThePlayer) {
+    const std::filesystem::path bytes8 = folder_ / "stereo8.wav";
+    test::WriteBytes(bytes8, WaveBytes(1, 2, 44100, 8, 22050));
+    const std::filesystem::path float32 = folder_ / "float.wav";
+    test::WriteWave(float32, test::Channels{std::vector<float>(24000, 0.25f)}, 48000);
+    const struct {
+        std::filesystem::path file;
+        std::string spec;
+    } plays[] = {
+        {kBeeWave, "s16le 1ch 22050Hz"},
+        {bytes8, "u8 2ch 44100Hz"},
+        {float32, "float32le 1ch 48000Hz"},
+        {kBeeWave, "s16le 1ch 22050Hz"},
+    };
+    for (const auto& play : plays) {
+        SCOPED_TRACE(play.file);
+        ASSERT_TRUE(player_->PlayLooped(play.file).ok());
+        EXPECT_TRUE(WaitUntil([&] { return PlaysOnly(play.spec); }));
+    }
+
+    player_.reset();
+    EXPECT_TRUE(WaitUntil([&] { return Streams().empty(); }));
+}
+
+TEST_F(PulseTonePlayerTest, RefusesFilesItCannotPlayAndStopsWhatPlayed) {
+    const struct {
+        const char* name;
+        std::string content;  // none: the file is missing
+        std::u16string problem;
+    } files[] = {
+        {"missing.wav", "", u"is not found"},
+        {"notes.txt", "The bee buzzes.\n", u"is not a wave file"},
+        {"cut.wav", WaveBytes(1, 1, 22050, 16, 100).substr(0, 30), u"is not a wave file"},
+        {"deep.wav", WaveBytes(1, 2, 44100, 24, 100),
+         u"is a wave format this player does not take"},
+        {"adpcm.wav", WaveBytes(2, 1, 22050, 4, 100),
+         u"is a wave format this player does not take"},
+        {"surround.wav", WaveBytes(1, 6, 48000, 16, 100),
+         u"is a wave format this player does not take"},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const std::filesystem::path path = folder_ / file.name;
+        if (!file.content.empty()) {
+            test::WriteBytes(path, file.content);
+        }
+        ASSERT_TRUE(player_->PlayLooped(kBeeWave).ok());
+        ASSERT_TRUE(WaitUntil([&] { return Streams().size() == 1; }));
+
+        const Status status = player_->PlayLooped(path);
+        ASSERT_FALSE(status.ok());
+        const std::u16string& message = status.error().message;
+        EXPECT_TRUE(
+            message.starts_with(u"The sound file '" + FromPath(path) + u"' " + file.problem))
+            << Utf16ToUtf8(message);
+        EXPECT_TRUE(WaitUntil([&] { return Streams().empty(); }));
+    }
+}
+
+TEST_F(PulseTonePlayerTest, SaysOnceWhenTheServerGoesAwayAndCarriesOn) {
+    SoundThreadLines lines;
+    ASSERT_TRUE(player_->PlayLooped(kBeeWave).ok());
+    ASSERT_TRUE(WaitUntil([&] { return Streams().size() == 1; }));
+
+    daemon_->Signal(SIGKILL);
+    daemon_->Wait(5s);
+    EXPECT_TRUE(WaitUntil([&] { return lines.Lines().size() == 1; }));
+    ASSERT_TRUE(player_->PlayLooped(kBeeWave).ok());
+    EXPECT_TRUE(WaitUntil([&] { return lines.Lines().size() == 2; }));
+    player_.reset();  // its thread has ended: no line comes after this
+
+    const std::vector<std::string> said = lines.Lines();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_TRUE(Contains(said[0], "the sound server went away")) << said[0];
+    EXPECT_TRUE(Contains(said[1], "no sound server")) << said[1];
+}
+
+TEST(PulseTonePlayerWithoutServer, SaysSoOncePerPlayWithoutWaiting) {
+    TempFolder folder;
+    UseSoundServerIn(folder.path());  // and no server is started there
+    SoundThreadLines lines;
+    {
+        PulseTonePlayer player;
+        ASSERT_TRUE(player.PlayLooped(kBeeWave).ok());
+        EXPECT_TRUE(WaitUntil([&] { return lines.Lines().size() == 1; }));
+        player.Stop();
+        ASSERT_TRUE(player.PlayLooped(kBeeWave).ok());
+        EXPECT_TRUE(WaitUntil([&] { return lines.Lines().size() == 2; }));
+    }
+    const std::vector<std::string> said = lines.Lines();
+    ASSERT_EQ(said.size(), 2u);
+    for (const std::string& line : said) {
+        EXPECT_TRUE(Contains(line, "Test tone: no sound server")) << line;
+    }
+}
+
+TEST(BeeSound, IsAShortBuzzThatLoopsWithoutAClick) {
+    const Result<WaveSound> bee = ReadWaveSound(kBeeWave);
+    ASSERT_TRUE(bee.ok()) << Utf16ToUtf8(bee.error().message);
+    EXPECT_EQ(bee->Encoding, SampleEncoding::Signed16);
+    EXPECT_EQ(bee->Channels, 1u);
+    EXPECT_GE(Length(*bee), 300ms);
+    EXPECT_LE(Length(*bee), 1500ms);
+
+    const std::vector<int> samples = Samples16(bee->Samples);
+    EXPECT_GT(Peak(samples), 8000);
+    int largestStep = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        largestStep = std::max(largestStep, std::abs(samples[i] - samples[i - 1]));
+    }
+    EXPECT_LE(std::abs(samples.front() - samples.back()), largestStep);
+}
+
+}  // namespace
+}  // namespace vocatra
