@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace vocatra {
@@ -27,6 +29,12 @@ class FormHost {
     virtual void StartWindowDrag() = 0;
     // Starts or stops a timer; its ticks reach the form's OnTimer.
     virtual void RunTimer(FormTimer timer, bool running) = 0;
+    // The desktop's file dialogs for profiles ("INI (*.ini)"), starting in `folder`; none when
+    // the user cancels.
+    virtual std::optional<std::filesystem::path> ChooseProfileToSave(
+        const std::filesystem::path& folder, std::u16string_view suggestedName) = 0;
+    virtual std::optional<std::filesystem::path> ChooseProfileToLoad(
+        const std::filesystem::path& folder) = 0;
 };
 
 }  // namespace vocatra

@@ -5,19 +5,8 @@
 namespace vocatra {
 
 // Owners of features that the main window calls but that the program does not have yet: the
-// profile files, the microphone and its level meter, the LED dialog and the About dialog. The
-// main window holds each through this seam, as none until it is built; a call to a missing
-// owner does nothing.
-class ProfileOwner {
-  public:
-    virtual ~ProfileOwner() = default;
-    virtual void SaveLastProfile() = 0;
-    virtual void LoadLastProfile() = 0;
-    virtual void LoadDefaultProfile() = 0;
-    virtual void SaveCommand() = 0;
-    virtual void LoadCommand() = 0;
-};
-
+// microphone and its level meter, the LED dialog and the About dialog. The main window holds
+// each through this seam, as none until it is built; a call to a missing owner does nothing.
 class MicrophoneOwner {
   public:
     virtual ~MicrophoneOwner() = default;
@@ -45,7 +34,6 @@ class AboutOwner {
 };
 
 struct LaterFeatures {
-    ProfileOwner* Profiles = nullptr;
     MicrophoneOwner* Microphone = nullptr;
     LedOwner* Led = nullptr;
     AboutOwner* About = nullptr;

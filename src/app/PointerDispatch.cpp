@@ -278,10 +278,10 @@ void PointerDispatch::OnImageMouseUp(Control& picture) {
     if (FindMomentary(tag) != nullptr) {
         Momentary(picture, false);
     }
-    if (tag == 2 && p_.Later.Profiles) {
-        p_.Later.Profiles->SaveCommand();
-    } else if (tag == 3 && p_.Later.Profiles) {
-        p_.Later.Profiles->LoadCommand();
+    if (tag == 2) {
+        p_.ProfileFiles.SaveProfileCommand();
+    } else if (tag == 3) {
+        p_.ProfileFiles.LoadProfileCommand();
     } else if (tag == 4 && p_.DeviceActive && p_.Later.About) {
         p_.Later.About->ShowAbout();
     } else if (tag == 51 && p_.Later.Led) {

@@ -5,6 +5,7 @@
 
 #include "app/FormHost.h"
 #include "app/LaterFeatures.h"
+#include "app/Profiles.h"
 #include "app/SkinnedWindow.h"
 #include "features/Environment.h"
 #include "features/Equalizer.h"
@@ -41,6 +42,7 @@ class PointerDispatch {
         ChipCommands& Chip;
         SpeakerField& Speakers;
         TestTone& Tone;
+        Profiles& ProfileFiles;
         LaterFeatures& Later;
         const AppConfig& Config;
         const bool& DeviceActive;

@@ -37,8 +37,10 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
               [this](bool on) { host_.RunTimer(FormTimer::SpeakerMotion, on); }}),
       tone_({field_, skinned_, services.Tone, ToPath(config.SourceFolderFullPath + u"bee.wav"),
              presence_.DeviceActive, [this](bool on) { host_.RunTimer(FormTimer::Bee, on); }}),
-      pointer_({skinned_, host_, eq_, d3_, effects_, chip_, field_, tone_, later_, config_,
-                presence_.DeviceActive, [this] { EqReset(); }}) {}
+      profiles_({config_, Settings(), memory_, chip_, eq_, effects_, field_, skinned_, host_,
+                 presence_.DeviceActive}),
+      pointer_({skinned_, host_, eq_, d3_, effects_, chip_, field_, tone_, profiles_, later_,
+                config_, presence_.DeviceActive, [this] { EqReset(); }}) {}
 
 TAudioMainForm::~TAudioMainForm() = default;
 
@@ -58,8 +60,11 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
 
     eq_.StartUp();
     defaultIni_ = ReadConfigLenient(config_, kDefaultIni);
-    if (defaultIni_ == 1 && later_.Profiles) {
-        later_.Profiles->LoadDefaultProfile();
+    if (defaultIni_ == 1) {
+        if (const Result<bool> loaded = profiles_.LoadDefaultProfile(); !loaded) {
+            return Error{u"The default profile '" + FromPath(profiles_.DefaultProfileFile()) +
+                         u"' cannot be used: " + loaded.error().message};
+        }
     }
     d3_.StartUp();
     Settings().CurrentEffect = 1;
@@ -78,8 +83,14 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
         return reset;
     }
     driver_.CommitEnvironment(kCommit);
-    if (later_.Profiles) {
-        later_.Profiles->LoadLastProfile();
+    // Settings the program wrote itself must never keep it from starting: a broken last
+    // profile is reported and the start-up goes on with what was applied before the fault.
+    if (const Result<bool> loaded = profiles_.LoadLastProfile(); !loaded) {
+        const std::u16string warning = u"Vocatra could not read all of its last settings from '" +
+                                       FromPath(profiles_.LastProfileFile()) + u"' (" +
+                                       loaded.error().message + u"); it started with the rest.";
+        Diagnostic(warning);
+        startUpWarning_ = warning;
     }
     skinned_.ShowPage(1);
     startingUp_ = false;
@@ -87,9 +98,7 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
 }
 
 void TAudioMainForm::ShutdownSequence() {
-    if (later_.Profiles) {
-        later_.Profiles->SaveLastProfile();
-    }
+    profiles_.SaveLastProfile();
     tone_.ClosePlayer();
     if (ShutdownChip()) {
         presence_.DeviceHandle.reset();
@@ -100,9 +109,11 @@ void TAudioMainForm::EqReset() {
     Equalizer::ResetContext context;
     context.UseDefaultProfile = defaultIni_ != 0;
     context.DeviceActive = presence_.DeviceActive;
-    if (later_.Profiles) {
-        context.ApplyDefaultPresetLine = [this] { later_.Profiles->LoadDefaultProfile(); };
-    }
+    context.ApplyDefaultPresetLine = [this] {
+        if (Status applied = profiles_.ApplyDefaultPresetLine(); !applied) {
+            host_.ShowWarning(applied.error().message);
+        }
+    };
     eq_.EqReset(context);
 }
 
@@ -173,7 +184,11 @@ Result<bool> TAudioMainForm::PlaceSpeakersFromDefaults() {
     if (defaultIni_ == 0 || !std::filesystem::is_regular_file(file, error)) {
         return false;
     }
-    const auto places = ReadSpeakerLines(file);
+    const std::optional<IniDocument> profile = IniDocument::Load(file);
+    if (!profile) {
+        return Error{u"Cannot read the profile '" + FromPath(file) + u"'."};
+    }
+    const auto places = ReadSpeakerLines(*profile);
     if (!places) {
         return places.error();
     }

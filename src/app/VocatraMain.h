@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/AppConfig.h"
 #include "app/DevicePresence.h"
@@ -10,6 +11,7 @@
 #include "app/LaterFeatures.h"
 #include "app/PlatformServices.h"
 #include "app/PointerDispatch.h"
+#include "app/Profiles.h"
 #include "app/SkinnedWindow.h"
 #include "device/DriverChannel.h"
 #include "features/ChipCommands.h"
@@ -48,6 +50,10 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     void OnTimer(FormTimer timer);
     // The Bee box of the Virtual 7.1 page was ticked or unticked.
     void BeeCheckBoxClick(bool ticked);
+    // What the start-up could not do but went on without, for the user once the window shows.
+    std::optional<std::u16string> TakeStartUpWarning() {
+        return std::exchange(startUpWarning_, {});
+    }
 
     Status SkinMenuClick(std::size_t index);
     Status LanguageMenuClick(std::size_t index);
@@ -96,7 +102,9 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     Environment effects_;
     SpeakerField field_;
     TestTone tone_;
+    Profiles profiles_;
     PointerDispatch pointer_;
+    std::optional<std::u16string> startUpWarning_;
     bool startingUp_ = true;
 };
 

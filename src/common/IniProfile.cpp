@@ -33,16 +33,26 @@ std::u16string ReadIniString(const std::filesystem::path& file, std::u16string_v
 
 IniWriteStatus WriteIniString(const std::filesystem::path& file, std::u16string_view section,
                               std::u16string_view key, std::u16string_view text) {
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(text) ||
-        section.find(u']') != std::u16string_view::npos ||
-        key.find(u'=') != std::u16string_view::npos) {
-        return IniWriteStatus::InvalidText;
+    const IniEntry entry{section, key, std::u16string(text)};
+    return WriteIniStrings(file, {&entry, 1});
+}
+
+IniWriteStatus WriteIniStrings(const std::filesystem::path& file,
+                               std::span<const IniEntry> entries) {
+    for (const IniEntry& entry : entries) {
+        if (HasLineBreak(entry.Section) || HasLineBreak(entry.Key) || HasLineBreak(entry.Text) ||
+            entry.Section.find(u']') != std::u16string_view::npos ||
+            entry.Key.find(u'=') != std::u16string_view::npos) {
+            return IniWriteStatus::InvalidText;
+        }
     }
     auto document = IniDocument::Load(file);
     if (!document) {
         return IniWriteStatus::Unreadable;
     }
-    document->Write(section, key, text);
+    for (const IniEntry& entry : entries) {
+        document->Write(entry.Section, entry.Key, entry.Text);
+    }
     return FromFileStatus(ReplaceFileContents(file, document->bytes()));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,16 @@ enum class IniWriteStatus {
 // every other line byte for byte as it was. The file is replaced as a whole.
 IniWriteStatus WriteIniString(const std::filesystem::path& file, std::u16string_view section,
                               std::u16string_view key, std::u16string_view text);
+
+struct IniEntry {
+    std::u16string_view Section;
+    std::u16string_view Key;
+    std::u16string Text;
+};
+
+// Sets several keys, in order, as many WriteIniString calls would, but replaces the file once:
+// all of them or none reach the disk. Nothing is written when an entry is invalid.
+IniWriteStatus WriteIniStrings(const std::filesystem::path& file,
+                               std::span<const IniEntry> entries);
 
 }  // namespace vocatra

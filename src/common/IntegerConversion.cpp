@@ -62,4 +62,26 @@ Result<std::int32_t> StrictToInt(std::u16string_view text) {
     return parsed.value;
 }
 
+Result<std::int32_t> StrictToIntOrHex(std::u16string_view text) {
+    if (text.size() < 3 || text[0] != u'0' || (text[1] != u'x' && text[1] != u'X')) {
+        return StrictToInt(text);
+    }
+    std::int64_t value = 0;
+    for (const char16_t c : text.substr(2)) {
+        int digit = -1;
+        if (IsDigit(c)) {
+            digit = c - u'0';
+        } else if (c >= u'a' && c <= u'f') {
+            digit = c - u'a' + 10;
+        } else if (c >= u'A' && c <= u'F') {
+            digit = c - u'A' + 10;
+        }
+        value = value * 16 + digit;
+        if (digit < 0 || value > kMax) {
+            return Error{u"'" + std::u16string(text) + u"' is not a valid integer value"};
+        }
+    }
+    return static_cast<std::int32_t>(value);
+}
+
 }  // namespace vocatra

@@ -15,4 +15,8 @@ std::int32_t LenientToInt(std::u16string_view text);
 // "'<text>' is not a valid integer value".
 Result<std::int32_t> StrictToInt(std::u16string_view text);
 
+// As StrictToInt, and also "0x" (or "0X") followed by hexadecimal digits only, as profiles write
+// their band values; the same error otherwise.
+Result<std::int32_t> StrictToIntOrHex(std::u16string_view text);
+
 }  // namespace vocatra

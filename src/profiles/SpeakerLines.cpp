@@ -1,7 +1,6 @@
 #include "profiles/SpeakerLines.h"
 
 #include "common/CommaList.h"
-#include "common/IniProfile.h"
 #include "common/IntegerConversion.h"
 
 namespace vocatra {
@@ -12,11 +11,11 @@ constexpr std::size_t kFields = 2;
 
 }  // namespace
 
-Result<std::array<SpeakerPosition, 8>> ReadSpeakerLines(const std::filesystem::path& profile) {
+Result<std::array<SpeakerPosition, 8>> ReadSpeakerLines(const IniDocument& profile) {
     std::array<SpeakerPosition, 8> places{};
     for (std::size_t i = 0; i < places.size(); ++i) {
-        std::vector<std::u16string> fields = SplitCommaList(
-            ReadIniString(profile, kSpeakerSection, kSpeakerLineKeys[i], kRoom), kFields);
+        std::vector<std::u16string> fields =
+            SplitCommaList(profile.Read(kSpeakerSection, kSpeakerLineKeys[i], kRoom), kFields);
         fields.resize(kFields);
         const Result<std::int32_t> left = StrictToInt(fields[0]);
         if (!left) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "common/IniDocument.h"
 #include "common/Result.h"
 #include "profiles/SoundSettings.h"
 
@@ -20,6 +21,6 @@ inline constexpr std::array<std::u16string_view, 8> kSpeakerLineKeys = {u"L",  u
 
 // The icons' places from the profile's speaker lines, in the order of the keys; a field that
 // is not an integer is the error.
-Result<std::array<SpeakerPosition, 8>> ReadSpeakerLines(const std::filesystem::path& profile);
+Result<std::array<SpeakerPosition, 8>> ReadSpeakerLines(const IniDocument& profile);
 
 }  // namespace vocatra

@@ -61,8 +61,11 @@ void WriteLanguageSkinChoice(const std::filesystem::path& profileFolder,
         return;
     }
     const std::filesystem::path file = ChoiceFile(profileFolder);
-    WriteIniString(file, kLanguageSection, kLanguageKey, language.substr(0, kNameRoom));
-    WriteIniString(file, kSkinSection, kSkinKey, skin.substr(0, kNameRoom));
+    // Both in one replacement: a switch costs one write and one sync.
+    const IniEntry entries[] = {
+        {kLanguageSection, kLanguageKey, std::u16string(language.substr(0, kNameRoom))},
+        {kSkinSection, kSkinKey, std::u16string(skin.substr(0, kNameRoom))}};
+    (void)WriteIniStrings(file, entries);
 }
 
 bool EnsureUserChoiceFile(const std::filesystem::path& profileFolder) {

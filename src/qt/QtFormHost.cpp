@@ -1,6 +1,8 @@
 #include "qt/QtFormHost.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include "app/VocatraMain.h"
@@ -108,6 +110,37 @@ void QtFormHost::RunTimer(FormTimer timer, bool running) {
     } else if (!chosen.isActive()) {
         chosen.start();
     }
+}
+
+namespace {
+
+const QString kProfileFilter = QStringLiteral("INI (*.ini)");
+
+std::optional<std::filesystem::path> Chosen(const QString& file) {
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(QFile::encodeName(file).toStdString());
+}
+
+QString FolderText(const std::filesystem::path& folder) {
+    return QFile::decodeName(QByteArray::fromStdString(folder.native()));
+}
+
+}  // namespace
+
+// Qt's dialogs go through the desktop's portal where there is one.
+std::optional<std::filesystem::path> QtFormHost::ChooseProfileToSave(
+    const std::filesystem::path& folder, std::u16string_view suggestedName) {
+    const QString start = FolderText(folder) + QLatin1Char('/') +
+                          QString::fromUtf16(suggestedName.data(), qsizetype(suggestedName.size()));
+    return Chosen(QFileDialog::getSaveFileName(window_, title_, start, kProfileFilter));
+}
+
+std::optional<std::filesystem::path> QtFormHost::ChooseProfileToLoad(
+    const std::filesystem::path& folder) {
+    return Chosen(
+        QFileDialog::getOpenFileName(window_, title_, FolderText(folder), kProfileFilter));
 }
 
 void QtFormHost::StartWindowDrag() {

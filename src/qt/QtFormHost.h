@@ -33,6 +33,10 @@ class QtFormHost final : public QObject, public FormHost {
     void Minimize() override;
     void StartWindowDrag() override;
     void RunTimer(FormTimer timer, bool running) override;
+    std::optional<std::filesystem::path> ChooseProfileToSave(
+        const std::filesystem::path& folder, std::u16string_view suggestedName) override;
+    std::optional<std::filesystem::path> ChooseProfileToLoad(
+        const std::filesystem::path& folder) override;
 
   private:
     void OnActivated();

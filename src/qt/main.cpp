@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -165,6 +166,10 @@ int main(int argc, char* argv[]) {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     window.move(available.center() - window.rect().center());
     window.show();
+    if (auto warning = form.TakeStartUpWarning()) {
+        QTimer::singleShot(0, &window,
+                           [&host, text = std::move(*warning)] { host.ShowWarning(text); });
+    }
     // A request to end that came during the start-up has been waiting for the loop.
     const int code = ending ? EXIT_SUCCESS : QApplication::exec();
     form.ShutdownSequence();

@@ -32,7 +32,19 @@ class RecordingHost final : public FormHost {
     void Minimize() override {}
     void StartWindowDrag() override { ++windowDrags; }
     void RunTimer(FormTimer timer, bool running) override { timers[timer] = running; }
+    std::optional<std::filesystem::path> ChooseProfileToSave(const std::filesystem::path& folder,
+                                                             std::u16string_view) override {
+        offeredFolders.push_back(folder);
+        return choice;
+    }
+    std::optional<std::filesystem::path> ChooseProfileToLoad(
+        const std::filesystem::path& folder) override {
+        offeredFolders.push_back(folder);
+        return choice;
+    }
 
+    std::optional<std::filesystem::path> choice;  // what the user picks; none: cancels
+    std::vector<std::filesystem::path> offeredFolders;
     std::vector<std::u16string> warnings;
     std::map<FormTimer, bool> timers;
     int pendingRuns = 0;
@@ -46,13 +58,17 @@ class MainFormTest : public testing::Test {
   protected:
     MainFormTest() {
         ::setenv("XDG_CONFIG_HOME", home_.path().c_str(), 1);
+        ::setenv("HOME", home_.path().c_str(), 1);  // profiles are saved under the home folder
         LoadAppConfig(config_,
                       FromPath(std::filesystem::path(VOCATRA_TEST_PROGRAM_DIR) / "vocatra"),
                       kConfigFileName);
         bus_.Add("/dev/hidraw0", chip_);
         tree_.Ids = {u"USB\\VID_D5F2&PID_9001&REV_0100&MI_00"};
     }
-    ~MainFormTest() override { ::unsetenv("XDG_CONFIG_HOME"); }
+    ~MainFormTest() override {
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::setenv("HOME", savedHome_.c_str(), 1);
+    }
 
     TAudioMainForm& Start() {
         form_ = std::make_unique<TAudioMainForm>(
@@ -79,6 +95,7 @@ class MainFormTest : public testing::Test {
     Ops Traffic() { return test::TakeRegisterTraffic(chip_); }
 
     test::TempFolder home_;
+    std::string savedHome_ = std::getenv("HOME") ? std::getenv("HOME") : "/";
     AppConfig config_;
     sim::VirtualChip chip_{0xD5F2, 0x9001};
     sim::SimHidBus bus_;
@@ -228,6 +245,87 @@ TEST_F(MainFormTest, TheSpeakerFieldTurnsOnlyWhileAskedAndTheTestToneLeavesItAlo
     Click("VirtualClockwiseLabel");
     EXPECT_FALSE(host_.timers[FormTimer::SpeakerMotion]);
     EXPECT_FALSE(host_.timers[FormTimer::Bee]);
+}
+
+// The 60 Hz band of the current preset to the top of its travel, by a press on its bar.
+void RaiseFirstBand(TAudioMainForm& form) {
+    const Control& bar = form.Window().Form().Get("EQ60HzBarImage");
+    form.OnPointerPress(bar.Left + bar.Width / 2, bar.Top, 0, 0);
+    form.OnPointerRelease(bar.Left + bar.Width / 2, bar.Top, 0, 0);
+}
+
+TEST_F(MainFormTest, AProfileSavedAndLoadedBringsBackTheStoredSettings) {
+    TAudioMainForm& form = Start();
+    Click("EQS2Image");
+    RaiseFirstBand(form);
+    Click("EQEQENImage");
+    form.Window().Form().Get("VirtualLImage").Left += 7;
+    const std::int32_t left = form.Window().Form().Get("VirtualLImage").Left;
+    Traffic();
+
+    const std::filesystem::path file = home_ / "Mine";
+    host_.choice = file;
+    Click("Menu1Image");                                        // Save
+    EXPECT_EQ(host_.offeredFolders.back(), home_ / "Vocatra");  // the user's profile folder
+    const std::string saved = test::ReadBytes(home_ / "Mine.ini");
+    EXPECT_NE(saved.find("[EQ]\nS1=0x400,0x400,0x400,0x400,0x400,1\nS2=0x9FF,"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("[Virtual7ch1]\nC="), std::string::npos);
+    EXPECT_NE(saved.find("\n[LED]\nLEDON=1\n"), std::string::npos);
+    for (const std::string& op : Traffic()) {
+        EXPECT_FALSE(op.starts_with("W 012")) << "a save wrote the equalizer: " << op;
+    }
+    EXPECT_EQ(form.Settings().CurrentPreset, 2);
+
+    Click("EQS1Image");
+    Click("EQEQENImage");
+    form.Window().Form().Get("VirtualLImage").Left -= 7;
+    host_.choice = home_ / "Mine.ini";
+    Click("Menu2Image");  // Load
+    EXPECT_EQ(host_.offeredFolders.back(), home_.path()) << "not the last saved profile's folder";
+    EXPECT_EQ(form.Settings().EqEnabled, 1);
+    EXPECT_EQ(form.Settings().CurrentPreset, 1);
+    EXPECT_EQ(form.Memory().Image.UnpackEqPreset(2).Band[0], 0x9FF);
+    EXPECT_EQ(form.Window().Form().Get("VirtualLImage").Left, left);
+    EXPECT_TRUE(host_.warnings.empty());
+}
+
+TEST_F(MainFormTest, TheLastProfileSurvivesARestartAndABrokenOneStillStarts) {
+    {
+        TAudioMainForm& form = Start();
+        Click("EQS3Image");
+        RaiseFirstBand(form);
+        form.ShutdownSequence();
+    }
+    TAudioMainForm& again = Start();
+    EXPECT_EQ(again.Memory().Image.UnpackEqPreset(3).Band[0], 0x9FF);
+    EXPECT_FALSE(again.TakeStartUpWarning());
+
+    const std::filesystem::path last = home_ / "Vocatra" / "LastProfile.ini";
+    std::string text = test::ReadBytes(last);
+    text.replace(text.find("S2=0x400"), 8, "S2=0x4G0");
+    test::WriteBytes(last, text);
+    TAudioMainForm& broken = Start();
+    const auto warning = broken.TakeStartUpWarning();
+    ASSERT_TRUE(warning);
+    EXPECT_NE(warning->find(u"LastProfile.ini"), std::u16string::npos);
+    EXPECT_NE(warning->find(u"'0x4G0' is not a valid integer value"), std::u16string::npos);
+    EXPECT_EQ(broken.Memory().Image.UnpackEqPreset(1).Band[0], 0x400) << "applied before the fault";
+}
+
+TEST_F(MainFormTest, ALoadedProfileStopsAtItsFirstBadValueWithTheMessage) {
+    TAudioMainForm& form = Start();
+    test::WriteBytes(home_ / "bad.ini",
+                     "[EQ]\nS1=0x500,0x400,0x400,0x400,0x400,0\nS2=12,x\n[LED]\nLEDON=0\n");
+    host_.choice = home_ / "bad.ini";
+    Click("Menu2Image");
+    EXPECT_EQ(host_.warnings, std::vector<std::u16string>{u"'x' is not a valid integer value"});
+    EXPECT_EQ(form.Memory().Image.UnpackEqPreset(1).Band[0], 0x500);
+    EXPECT_EQ(form.Settings().LedOn, 1) << "read past the fault";
+
+    host_.choice.reset();  // cancelled: nothing happens
+    Click("Menu2Image");
+    EXPECT_EQ(host_.warnings.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,262 @@
+#include "app/Profiles.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "common/CommaList.h"
+#include "common/IniProfile.h"
+#include "common/IntegerConversion.h"
+#include "common/Text.h"
+#include "profiles/SpeakerLines.h"
+#include "profiles/UserFolders.h"
+#include "ui/TwoStateControls.h"
+
+namespace vocatra {
+namespace {
+
+constexpr std::size_t kRoom = 255;
+constexpr std::size_t kEqFields = 6;
+constexpr std::int32_t kEnableTag = 47;
+constexpr std::int32_t kLedTag = 51;
+constexpr std::int32_t kHighestBandValue = 0xFFF;
+constexpr std::u16string_view kLastProfileName = u"LastProfile.ini";
+constexpr std::u16string_view kSuggestedName = u"AudioSetting.ini";
+constexpr std::u16string_view kLastIniSection = u"LastINI";
+constexpr std::u16string_view kLastIniKey = u"Path";
+const std::u16string kPresetKeys[] = {u"S1", u"S2", u"S3", u"S4"};
+
+// The speaker icons in the order a profile writes them.
+constexpr std::pair<std::u16string_view, std::string_view> kWrittenSpeakers[] = {
+    {u"C", "VirtualCImage"},     {u"L", "VirtualLImage"},   {u"LS", "VirtualLSImage"},
+    {u"LB", "VirtualLBImage"},   {u"RB", "VirtualRBImage"}, {u"RS", "VirtualRSImage"},
+    {u"SUB", "VirtualSUBImage"}, {u"R", "VirtualRImage"}};
+
+std::u16string Number(std::int32_t value) {
+    return Latin1ToUtf16(std::to_string(value));
+}
+
+std::u16string EqLine(const EqBlock& block, std::int32_t eqEnabled) {
+    char text[96];
+    std::snprintf(text, sizeof text, "0x%X,0x%X,0x%X,0x%X,0x%X,%d", block.Band[0], block.Band[1],
+                  block.Band[2], block.Band[3], block.Band[4], eqEnabled);
+    return Latin1ToUtf16(text);
+}
+
+Result<std::int32_t> ReadNumber(const IniDocument& profile, std::u16string_view section,
+                                std::u16string_view key) {
+    return StrictToInt(profile.Read(section, key, kRoom));
+}
+
+}  // namespace
+
+std::filesystem::path Profiles::LastProfileFile() const {
+    return ProfileFolder(p_.Config.InstallFolderName) / ToPath(kLastProfileName);
+}
+
+std::filesystem::path Profiles::DefaultProfileFile() const {
+    return ProfileFolder(p_.Config.InstallFolderName) / ToPath(kDefaultProfileName);
+}
+
+std::filesystem::path Profiles::UserChoiceFile() const {
+    return ProfileFolder(p_.Config.InstallFolderName) / ToPath(kConfigFileName);
+}
+
+IniWriteStatus Profiles::WriteProfile(const std::filesystem::path& file) {
+    SoundSettings& s = p_.Settings;
+    s.SavingProfile = 1;
+    std::vector<IniEntry> entries;
+    for (int preset = 1; preset <= 4; ++preset) {
+        p_.Chip.LoadEqPreset(preset);
+        entries.push_back({u"EQ", kPresetKeys[preset - 1], EqLine(p_.Memory.Eq, s.EqEnabled)});
+    }
+    p_.Chip.LoadEqPreset(s.CurrentPreset);
+    entries.push_back({u"3D", u"LeftAlpha", Number(s.LeftAlpha)});
+    entries.push_back({u"3D", u"LeftBeta", Number(s.LeftBeta)});
+    entries.push_back({u"3D", u"RightAlpha", Number(s.RightAlpha)});
+    entries.push_back({u"3D", u"RightBeta", Number(s.RightBeta)});
+    entries.push_back({u"3D", u"FBM", Number(s.Fbm)});
+    entries.push_back({u"3D", u"3DEN", Number(s.Enabled3D)});
+    entries.push_back({u"Effect", u"CurrentEffect", Number(s.CurrentEffect)});
+    for (const auto& [key, icon] : kWrittenSpeakers) {
+        const Control& control = p_.Face.Form().Get(icon);
+        entries.push_back(
+            {kSpeakerSection, key, Number(control.Left) + u"," + Number(control.Top)});
+    }
+    entries.push_back({kSpeakerSection, u"7ch1EN", Number(s.Virtual71Enabled)});
+    entries.push_back({u"LED", u"LEDON", Number(s.LedOn)});
+    // One replacement: a crash leaves the old profile or the new one, never a mix.
+    const IniWriteStatus written = WriteIniStrings(file, entries);
+    s.SavingProfile = 0;
+    return written;
+}
+
+Status Profiles::ApplyEqLine(const IniDocument& profile, int preset) {
+    SoundSettings& s = p_.Settings;
+    std::vector<std::u16string> fields =
+        SplitCommaList(profile.Read(u"EQ", kPresetKeys[preset - 1], kRoom), kEqFields);
+    fields.resize(kEqFields);
+    for (std::size_t band = 0; band < 5; ++band) {
+        const Result<std::int32_t> value = StrictToIntOrHex(fields[band]);
+        if (!value) {
+            return value.error();
+        }
+        // Band values are twelve bits; more would reach neighbouring register bits.
+        p_.Memory.Eq.Band[band] =
+            static_cast<std::uint16_t>(std::clamp(*value, 0, kHighestBandValue));
+        p_.Memory.Image.PackEqPreset(preset, p_.Memory.Eq);
+    }
+    const Result<std::int32_t> enabled = StrictToInt(fields[5]);
+    if (!enabled) {
+        return enabled.error();
+    }
+    s.EqEnabled = *enabled;
+    p_.Chip.LoadEqPreset(preset);
+    p_.Eq.ShowEqSliders(preset);
+    p_.Chip.SetEqBypass(s.EqEnabled != 0);
+    p_.Chip.LoadEqPreset(s.CurrentPreset);
+    p_.Eq.ShowEqSliders(s.CurrentPreset);
+    p_.Chip.SetEqBypass(s.EqEnabled != 0);
+    return Ok();
+}
+
+Status Profiles::ApplyProfile(const std::filesystem::path& file) {
+    const std::optional<IniDocument> profile = IniDocument::Load(file);
+    if (!profile) {
+        return Error{u"Cannot read the profile '" + FromPath(file) + u"'."};
+    }
+    SoundSettings& s = p_.Settings;
+    if (!p_.DeviceActive) {
+        s.WritesEnabled = 0;
+    }
+    p_.Chip.SwitchEqEngine(s.EqEnabled != 0);
+    p_.Chip.Switch3dEngine(s.Enabled3D != 0);
+    for (int preset = 1; preset <= 4; ++preset) {
+        if (Status applied = ApplyEqLine(*profile, preset); !applied) {
+            return applied;
+        }
+    }
+    p_.Chip.SwitchEqEngine(s.EqEnabled != 0);
+
+    const Result<std::int32_t> effect = ReadNumber(*profile, u"Effect", u"CurrentEffect");
+    if (!effect) {
+        return effect.error();
+    }
+    p_.Effects.SelectEffect(*effect);
+
+    const Result<std::int32_t> virtual71 = ReadNumber(*profile, kSpeakerSection, u"7ch1EN");
+    if (!virtual71) {
+        return virtual71.error();
+    }
+    s.Virtual71Enabled = *virtual71;
+    const auto places = ReadSpeakerLines(*profile);
+    if (!places) {
+        return places.error();
+    }
+    for (std::size_t i = 0; i < kSpeakerIcons.size(); ++i) {
+        Control& icon = p_.Face.Form().Get(kSpeakerIcons[i]);
+        icon.Left = (*places)[i].Left;
+        icon.Top = (*places)[i].Top;
+    }
+    ShowState(p_.Face, kEnableTag, s.Virtual71Enabled);
+    p_.Speakers.SendSpeakerVector(p_.Speakers.ComputeSpeakerVector());
+
+    // The only key a profile may leave out.
+    if (const std::u16string led = profile->Read(u"LED", u"LEDON", kRoom); !led.empty()) {
+        const Result<std::int32_t> ledOn = StrictToInt(led);
+        if (!ledOn) {
+            return ledOn.error();
+        }
+        s.LedOn = *ledOn;
+        ShowState(p_.Face, kLedTag, s.LedOn);
+        p_.Chip.RestoreLedLine(s.LedOn);
+    }
+    p_.Face.ShowPage(s.CurrentPage);
+    return Ok();
+}
+
+bool Profiles::ChipOpens() {
+    return p_.Chip.Open() != nullptr;
+}
+
+void Profiles::SaveProfileCommand() {
+    if (!ChipOpens()) {
+        return;
+    }
+    const std::filesystem::path folder = UserProfileFolder(p_.Config.InstallFolderName);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const auto chosen = p_.Host.ChooseProfileToSave(folder, kSuggestedName);
+    if (!chosen) {
+        return;
+    }
+    std::filesystem::path file = *chosen;
+    if (file.filename().native().find(".ini") == std::string::npos) {
+        file += ".ini";
+    }
+    (void)WriteProfile(file);
+    // The program's folder is not the user's to write once installed: the last profile's
+    // place goes to the per-user configuration.
+    (void)WriteIniString(UserChoiceFile(), kLastIniSection, kLastIniKey, FromPath(file));
+}
+
+void Profiles::LoadProfileCommand() {
+    if (!ChipOpens()) {
+        return;
+    }
+    std::u16string last = ReadIniString(UserChoiceFile(), kLastIniSection, kLastIniKey, kRoom);
+    if (last.empty()) {
+        last = ReadIniString(ToPath(p_.Config.ConfigFilePath), kLastIniSection, kLastIniKey, kRoom);
+    }
+    std::filesystem::path folder;
+    if (!last.empty()) {
+        const std::size_t slash = last.find_last_of(u'/');
+        folder = ToPath(slash == std::u16string::npos || slash == 0 ? last : last.substr(0, slash));
+    } else {
+        folder = UserProfileFolder(p_.Config.InstallFolderName);
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+    }
+    const auto chosen = p_.Host.ChooseProfileToLoad(folder);
+    if (!chosen) {
+        return;
+    }
+    if (Status applied = ApplyProfile(*chosen); !applied) {
+        p_.Host.ShowWarning(applied.error().message);
+    }
+}
+
+void Profiles::SaveLastProfile() {
+    std::error_code error;
+    std::filesystem::create_directories(ProfileFolder(p_.Config.InstallFolderName), error);
+    (void)WriteProfile(LastProfileFile());
+}
+
+Result<bool> Profiles::ApplyIfThere(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        return false;
+    }
+    if (Status applied = ApplyProfile(file); !applied) {
+        return applied.error();
+    }
+    return true;
+}
+
+Result<bool> Profiles::LoadLastProfile() {
+    return ApplyIfThere(LastProfileFile());
+}
+
+Result<bool> Profiles::LoadDefaultProfile() {
+    return ApplyIfThere(DefaultProfileFile());
+}
+
+Status Profiles::ApplyDefaultPresetLine() {
+    const std::optional<IniDocument> profile = IniDocument::Load(DefaultProfileFile());
+    if (!profile) {
+        return Error{u"Cannot read the profile '" + FromPath(DefaultProfileFile()) + u"'."};
+    }
+    return ApplyEqLine(*profile, p_.Settings.CurrentPreset);
+}
+
+}  // namespace vocatra
