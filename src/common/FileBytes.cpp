@@ -1,11 +1,14 @@
 #include "common/FileBytes.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace vocatra {
@@ -51,6 +54,24 @@ std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target, u
     auto name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                 std::to_string(counter++) + "-" + std::to_string(attempt);
     return target.parent_path() / name;
+}
+
+// Temporary files of writes whose process died before the rename; those of live processes
+// (another thread's write, another instance) are left alone.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+    const std::string prefix = "." + target.filename().string() + ".tmp-";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             target.parent_path().empty() ? "." : target.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) {
+            continue;
+        }
+        const pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + prefix.size()));
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) {
+            ::unlink(entry.path().c_str());
+        }
+    }
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
@@ -115,6 +136,7 @@ WriteFileStatus ReplaceFileContents(const std::filesystem::path& path, std::stri
         return WriteFileStatus::ReadOnly;
     }
 
+    RemoveStaleTemporaries(target);
     std::filesystem::path temporary;
     int fd = -1;
     for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <thread>
+
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
@@ -117,6 +120,55 @@ TEST_F(ProgramProcess, TerminationSignalsCloseThroughTheShutdown) {
         EXPECT_EQ(run->Wait(30s), 0) << run->Err();
         const std::vector<std::string> all = Lines(test::ReadBytes(Trace("demo.trace")));
         ExpectShutdown({all.begin() + static_cast<std::ptrdiff_t>(startUp), all.end()});
+    }
+}
+
+TEST_F(ProgramProcess, TheLastSettingsComeBackAtTheNextStart) {
+    auto first = Start("first", {"--demo"});
+    ASSERT_TRUE(first->WaitUntilShown()) << first->Err();
+    first->Signal(SIGTERM);
+    ASSERT_EQ(first->Wait(30s), 0) << first->Err();
+    const std::filesystem::path last = folder_ / "config" / "Vocatra" / "LastProfile.ini";
+    std::string profile = test::ReadBytes(last);
+    const std::size_t s1 = profile.find("S1=0x400,");
+    ASSERT_NE(s1, std::string::npos) << profile;
+    profile.replace(s1, 9, "S1=0x9FF,");  // the 60 Hz band of preset 1 raised to the top
+    test::WriteBytes(last, profile);
+
+    auto second = Start("second", {"--demo", "--trace", Trace("second.trace")});
+    ASSERT_TRUE(second->WaitUntilShown()) << second->Err();
+    const std::string trace = test::ReadBytes(Trace("second.trace"));
+    // The band's low byte goes to register 0x120: its address, then the value 0xff.
+    EXPECT_TRUE(Contains(trace, "HID OUT 00 60 20 01 10 00 00 00 00\nHID OUT 00 60 ff 01 20"))
+        << trace;
+}
+
+TEST_F(ProgramProcess, AnExitKilledAtAnyMomentLeavesTheOldOrTheNewLastProfile) {
+    const std::filesystem::path last = folder_ / "config" / "Vocatra" / "LastProfile.ini";
+    std::mt19937 random(11);
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        auto run = Start("run", {"--demo"});
+        ASSERT_TRUE(run->WaitUntilShown()) << run->Err();
+        run->Signal(SIGTERM);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        run->Signal(SIGKILL);
+        run->Wait(30s);
+        if (!std::filesystem::exists(last)) {
+            continue;  // killed before the first save
+        }
+        const std::string profile = test::ReadBytes(last);
+        EXPECT_TRUE(profile.starts_with("[EQ]\nS1=")) << profile;
+        EXPECT_TRUE(Contains(profile, "\n[LED]\nLEDON=1\n")) << "cut short: " << profile;
+    }
+    // A killed write may leave its temporary file; the next one clears it away.
+    auto clean = Start("clean", {"--demo"});
+    ASSERT_TRUE(clean->WaitUntilShown()) << clean->Err();
+    clean->Signal(SIGTERM);
+    EXPECT_EQ(clean->Wait(30s), 0);
+    for (const auto& entry : std::filesystem::directory_iterator(last.parent_path())) {
+        EXPECT_FALSE(Contains(entry.path().filename().string(), "LastProfile.ini.tmp"))
+            << "a temporary file left: " << entry.path();
     }
 }
 
