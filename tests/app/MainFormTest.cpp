@@ -328,5 +328,54 @@ TEST_F(MainFormTest, ALoadedProfileStopsAtItsFirstBadValueWithTheMessage) {
     EXPECT_EQ(host_.warnings.size(), 1u);
 }
 
+TEST_F(MainFormTest, OddProfilesLoadByTheConversionRulesOrSayWhatIsWrong) {
+    const std::string rest =
+        "[Effect]\nCurrentEffect=2\n[Virtual7ch1]\n7ch1EN=0\nL=1,2\nR=3,4\nC=5,6\n"
+        "SUB=7,8\nLS=9,10\nRS=11,12\nLB=13,14\nRB=15,16\n";
+    const std::string presets =
+        "[EQ]\nS1=0x401,1024,0x400,0x400,0x400,0\nS2=0x400,0x400,0x400,"
+        "0x400,0x400,0,extra\nS3=1,2,3,4,5,0\nS4=0x7FFFF,0,0,0,0,0\n";
+    struct Case {
+        const char* name;
+        std::string bytes;  // empty: a folder stands in the file's place
+        std::u16string warning;
+    };
+    const Case cases[] = {
+        {"hex, decimal, an extra field, a value out of range", presets + rest, u""},
+        {"no [LED] is fine, a missing key is not", presets + "[Effect]\n",
+         u"'' is not a valid integer value"},
+        {"UTF-16 with its mark",
+         test::Utf16WithMark(std::u16string(presets.begin(), presets.end()) +
+                                 std::u16string(rest.begin(), rest.end()),
+                             false),
+         u""},
+        {"a folder", "", u"Cannot read the profile"},
+    };
+    TAudioMainForm& form = Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_.warnings.clear();
+        const std::filesystem::path file = home_ / (std::string(c.name).substr(0, 6) + ".ini");
+        if (c.bytes.empty()) {
+            std::filesystem::create_directory(file);
+        } else {
+            test::WriteBytes(file, c.bytes);
+        }
+        host_.choice = file;
+        Click("Menu2Image");
+        if (c.warning.empty()) {
+            EXPECT_TRUE(host_.warnings.empty()) << Utf16ToUtf8(host_.warnings.front());
+            EXPECT_EQ(form.Memory().Image.UnpackEqPreset(1).Band[0], 0x401);
+            EXPECT_EQ(form.Memory().Image.UnpackEqPreset(1).Band[1], 1024);
+            EXPECT_EQ(form.Memory().Image.UnpackEqPreset(4).Band[0], 0xFFF)
+                << "twelve bits at most";
+            EXPECT_EQ(form.Window().Form().Get("VirtualRBImage").Top, 16);
+        } else {
+            ASSERT_EQ(host_.warnings.size(), 1u);
+            EXPECT_TRUE(host_.warnings[0].starts_with(c.warning)) << Utf16ToUtf8(host_.warnings[0]);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vocatra
