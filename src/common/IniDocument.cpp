@@ -10,15 +10,17 @@ bool IsCommentOrBlank(std::u16string_view trimmed) {
 }
 
 // The name inside "[...]" of a trimmed header line, or nothing for any other line.
+// A header names its section up to its last "]"; without one the line is no header at all,
+// and the keys after it stay in the section before.
 std::optional<std::u16string_view> SectionName(std::u16string_view trimmed) {
     if (trimmed.empty() || trimmed.front() != u'[') {
         return std::nullopt;
     }
-    std::u16string_view inside = trimmed.substr(1);
-    if (const auto close = inside.find(u']'); close != std::u16string_view::npos) {
-        inside = inside.substr(0, close);
+    const auto close = trimmed.rfind(u']');
+    if (close == std::u16string_view::npos || close == 0) {
+        return std::nullopt;
     }
-    return TrimBlanks(inside);
+    return TrimBlanks(trimmed.substr(1, close - 1));
 }
 
 std::u16string_view Unquote(std::u16string_view value) {
@@ -94,17 +96,20 @@ void IniDocument::Parse() {
     };
     const std::size_t usable = bytes_.size() - (bytes_.size() - ContentOffset()) % width;
 
+    // CR LF, LF and a lone CR each end a line, as editors of every system write them.
     std::size_t begin = ContentOffset();
     while (begin < usable) {
         std::size_t at = begin;
-        while (at < usable && unitAt(at) != u'\n') {
+        while (at < usable && unitAt(at) != u'\n' && unitAt(at) != u'\r') {
             at += width;
         }
         Line line;
         line.begin = begin;
+        line.end = at;
         line.terminated = at < usable;
-        line.next = line.terminated ? at + width : usable;
-        line.end = (at > begin && unitAt(at - width) == u'\r') ? at - width : at;
+        const bool crlf = line.terminated && unitAt(at) == u'\r' && at + width < usable &&
+                          unitAt(at + width) == u'\n';
+        line.next = !line.terminated ? usable : at + (crlf ? 2 : 1) * width;
         if (wide) {
             for (std::size_t i = line.begin; i < line.end; i += width) {
                 line.text.push_back(unitAt(i));
@@ -189,10 +194,13 @@ std::string IniDocument::Encode(std::u16string_view text) const {
 std::string IniDocument::LineBreak() const {
     for (const Line& line : lines_) {
         if (line.terminated) {
-            // The first line break of the file sets the style: CR LF is two units, LF one.
+            // The first line break of the file sets the style: CR LF, LF or CR.
             const std::size_t breakBytes = line.next - line.end;
-            const bool crlf = breakBytes == 2 * Encode(u"\n").size();
-            return Encode(crlf ? u"\r\n" : u"\n");
+            if (breakBytes == 2 * Encode(u"\n").size()) {
+                return Encode(u"\r\n");
+            }
+            return bytes_.compare(line.end, breakBytes, Encode(u"\r")) == 0 ? Encode(u"\r")
+                                                                            : Encode(u"\n");
         }
     }
     return Encode(u"\n");

@@ -1,6 +1,7 @@
 #include "common/IniProfile.h"
 
 #include "common/IniDocument.h"
+#include "common/Text.h"
 
 namespace vocatra {
 namespace {
@@ -42,7 +43,9 @@ IniWriteStatus WriteIniStrings(const std::filesystem::path& file,
     for (const IniEntry& entry : entries) {
         if (HasLineBreak(entry.Section) || HasLineBreak(entry.Key) || HasLineBreak(entry.Text) ||
             entry.Section.find(u']') != std::u16string_view::npos ||
-            entry.Key.find(u'=') != std::u16string_view::npos) {
+            entry.Key.find(u'=') != std::u16string_view::npos ||
+            // Such a line would read back as a comment or a section header.
+            TrimBlanks(entry.Key).starts_with(u';') || TrimBlanks(entry.Key).starts_with(u'[')) {
             return IniWriteStatus::InvalidText;
         }
     }

@@ -98,5 +98,30 @@ TEST(ReadIniString, ReadsEveryEncodingAlike) {
     EXPECT_EQ(ReadIniString(folder / "odd.ini", u"A", u"k", 255), u"v");
 }
 
+TEST(ReadIniString, EveryLineEndAndOnlyClosedHeadersCount) {
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        std::u16string_view section;
+        std::u16string_view key;
+        std::u16string_view expected;
+    };
+    const Case cases[] = {
+        {"CR LF", "[A]\r\nk=v\r\nz=1\r\n", u"A", u"k", u"v"},
+        {"CR only", "[A]\rk=v\rz=1\r", u"A", u"z", u"1"},
+        {"a stray CR before CR LF", "[A]\nk=v\r\r\nz=1\n", u"A", u"k", u"v"},
+        {"mixed", "[A]\rk=v\nz=1\r\n", u"A", u"z", u"1"},
+        {"an unclosed header is no section", "[A]\nk=v\n[Open\nz=1\n", u"A", u"z", u"1"},
+        {"nothing under an unclosed header", "[A]\n[Open\nz=1\n", u"Open", u"z", u""},
+        {"a header up to its last bracket", "[a]b]\nk=v\n", u"a]b", u"k", u"v"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(folder / "f.ini", c.bytes);
+        EXPECT_EQ(ReadIniString(folder / "f.ini", c.section, c.key, 255), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace vocatra

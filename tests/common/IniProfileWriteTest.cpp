@@ -87,6 +87,9 @@ TEST(WriteIniString, RefusesWhatItCannotWriteAndKeepsTheFile) {
     EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x", u"1\n[B]"),
               IniWriteStatus::InvalidText);
     EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x=y", u"1"), IniWriteStatus::InvalidText);
+    // Lines that would read back as a comment or a section header.
+    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u";x", u"1"), IniWriteStatus::InvalidText);
+    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u" [x", u"1"), IniWriteStatus::InvalidText);
     EXPECT_EQ(ReadBytes(file), "[A]\nx=1\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "ok.ini"));
 }
@@ -126,6 +129,14 @@ TEST(WriteIniString, AnInterruptedWriteLeavesTheOldFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()),
               1);  // no temporary file left behind
+}
+
+TEST(WriteIniString, AFileWithCrLineEndsKeepsThemAndItsKeys) {
+    TempFolder folder;
+    const auto file = folder / "cr.ini";
+    WriteBytes(file, "[A]\rk=v\r");
+    EXPECT_EQ(WriteIniString(file, u"A", u"z", u"1"), IniWriteStatus::Ok);
+    EXPECT_EQ(ReadBytes(file), "[A]\rk=v\rz=1\r");
 }
 
 }  // namespace
