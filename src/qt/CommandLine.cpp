@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "common/Diagnostics.h"
 #include "common/IntegerConversion.h"
 #include "common/Text.h"
 
@@ -86,8 +87,12 @@ Result<CommandLine> ParseCommandLine(int argc, char** argv) {
                 }
                 options.Page = *page;
             }
-        } else {
+        } else if (argument.starts_with("--")) {
             return Error{u"Unknown option '" + Utf8ToUtf16(argument) + u"'"};
+        } else {
+            // Words that are not ours have no effect, as autostart entries of other programs'
+            // habits ("-BOOT", "-serviceboot") expect; the "--" options are ours to refuse.
+            Diagnostic(u"Ignored the argument '" + Utf8ToUtf16(argument) + u"'");
         }
     }
     return options;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Diagnostics.h"
 #include "common/Text.h"
 
 namespace vocatra {
@@ -41,12 +42,19 @@ TEST(CommandLine, TakesItsOwnAndQtsSwitchesAndRefusesOthers) {
         std::vector<std::string> Arguments;
         std::u16string Message;
     } refused[] = {
-        {{"-serviceboot"}, u"Unknown option '-serviceboot'"},
-        {{"-BOOT"}, u"Unknown option '-BOOT'"},
-        {{"--demo", "extra"}, u"Unknown option 'extra'"},
+        {{"--bogus"}, u"Unknown option '--bogus'"},
         {{"--screenshot"}, u"The option --screenshot needs a value"},
         {{"--page", "0"}, u"'0' is not a page number from 1 to 5"},
     };
+    // Words that are not options have no effect; "-boot" is looked for case-sensitively.
+    for (const std::string word : {"-serviceboot", "-BOOT", "extra"}) {
+        DiagnosticCapture lines;
+        const Result<CommandLine> parsed = Parse({"--demo", word});
+        ASSERT_TRUE(parsed) << word;
+        EXPECT_FALSE(parsed->Boot) << word;
+        EXPECT_EQ(lines.lines(), std::vector<std::u16string>{u"Ignored the argument '" +
+                                                             Utf8ToUtf16(word) + u"'"});
+    }
     for (const auto& c : refused) {
         const Result<CommandLine> parsed = Parse(c.Arguments);
         ASSERT_FALSE(parsed) << Utf16ToUtf8(c.Message);
