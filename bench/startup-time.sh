@@ -22,18 +22,33 @@ export XDG_RUNTIME_DIR="$out/run" HOME="$out" XDG_CONFIG_HOME="$out/config"
 mkfifo "$out/stderr"
 
 # Microseconds from the start of the command to its "FirstPaint"; the program is then ended.
+# Every wait is bounded: a program that never paints (or ends first) stops the benchmark.
 first_paint_us() {
     exec 3<>"$out/stderr"
     local start end pid
     start="$(date +%s%N)"
     "$@" 2>"$out/stderr" >/dev/null &
     pid=$!
-    grep -m1 -q FirstPaint <&3
+    if ! timeout 60 grep -m1 -q FirstPaint <&3; then
+        kill -KILL "$pid" 2>/dev/null || true
+        echo "$1 did not paint its first frame within 60 s" >&2
+        exit 1
+    fi
     end="$(date +%s%N)"
-    kill -TERM "$pid"
-    wait "$pid" || true
+    stop "$pid"
     exec 3<&-
     echo $(((end - start) / 1000))
+}
+
+# Ends a program: asked first, then made to, within 10 s.
+stop() {
+    kill -TERM "$1" 2>/dev/null || true
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
 }
 
 median() {
@@ -46,7 +61,7 @@ measure() {
     local where="$1" vocatra=() minimal=() v m
     "$bin/vocatra" --demo 2>/dev/null & # one start to warm the file cache
     sleep 1
-    kill -TERM $! && wait $! || true
+    stop $!
     for _ in $(seq "$runs"); do
         vocatra+=("$(first_paint_us "$bin/vocatra" --demo)")
         minimal+=("$(first_paint_us "$bin/minimal-picture-window" "$bin/Skin/Studio Dark/body.png")")
