@@ -18,6 +18,8 @@ namespace vocatra {
 namespace {
 
 constexpr int kTimeoutSeconds = 3;
+// Peers served at once; more wait in the socket's queue until one is done.
+constexpr std::size_t kMostClients = 16;
 constexpr qsizetype kLongestRequest = 64;
 
 QString FileNameFor(QString title) {
@@ -132,9 +134,17 @@ bool SingleInstance::Send(Request request) {
 }
 
 void SingleInstance::Accept() {
-    while (true) {
+    while (clients_.size() < kMostClients) {
         UniqueFd socket(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!socket && errno == EINTR) {
+            continue;
+        }
         if (!socket) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                // Out of descriptors or the like: rest a moment instead of spinning on it.
+                incoming_->setEnabled(false);
+                QTimer::singleShot(100, this, [this] { incoming_->setEnabled(true); });
+            }
             return;
         }
         if (!SameUser(socket.get())) {
@@ -146,7 +156,14 @@ void SingleInstance::Accept() {
             std::make_unique<QSocketNotifier>(client.Socket.get(), QSocketNotifier::Read);
         connect(client.Readable.get(), &QSocketNotifier::activated, this,
                 [this, &client] { Read(client); });
+        // A peer that never finishes its request does not hold its place.
+        client.Deadline = std::make_unique<QTimer>();
+        client.Deadline->setSingleShot(true);
+        connect(client.Deadline.get(), &QTimer::timeout, this, [this, &client] { Drop(client); });
+        client.Deadline->start(kTimeoutSeconds * 1000);
     }
+    // Full: the listener rests until a peer is done, rather than waking for each waiting one.
+    incoming_->setEnabled(false);
 }
 
 void SingleInstance::Read(Client& client) {
@@ -178,10 +195,14 @@ void SingleInstance::Read(Client& client) {
 }
 
 void SingleInstance::Drop(Client& client) {
-    // The notifier is the sender of the signal being handled: it goes when that is done.
+    // The notifier or the timer may be the sender of the signal being handled: they go when
+    // that is done.
     client.Readable->setEnabled(false);
     client.Readable.release()->deleteLater();
+    client.Deadline->stop();
+    client.Deadline.release()->deleteLater();
     clients_.remove_if([&client](const Client& c) { return &c == &client; });
+    incoming_->setEnabled(true);
 }
 
 }  // namespace vocatra

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 #include <list>
 #include <memory>
 
@@ -39,6 +40,7 @@ class SingleInstance : public QObject {
         UniqueFd Socket;
         QByteArray Received;
         std::unique_ptr<QSocketNotifier> Readable;
+        std::unique_ptr<QTimer> Deadline;
     };
 
     void Accept();

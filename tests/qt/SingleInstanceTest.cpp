@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace vocatra {
 namespace {
@@ -98,6 +99,29 @@ TEST_F(SingleInstanceTest, OnlyWholeKnownRequestsAreAnswered) {
     EXPECT_EQ(exchange({"acti", "vate\n"}), "ok\n");
     QCoreApplication::processEvents();
     EXPECT_EQ(requests, 1);
+}
+
+TEST_F(SingleInstanceTest, SilentPeersAreDroppedAndDoNotKeepARealOneOut) {
+    SingleInstance first(QStringLiteral("Vocatra Panel"));
+    ASSERT_TRUE(first.BecomePrimary());
+    const QByteArray socket =
+        QFile::encodeName(SingleInstance::RuntimeFolder()) + "/Vocatra_Panel.socket";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socket.constData(), std::size_t(socket.size()));
+    // More silent peers than are served at once; they connect and never say a word.
+    std::vector<int> silent;
+    for (int i = 0; i < 20; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        (void)::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        silent.push_back(fd);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(SendWhileServing(SingleInstance::Request::Activate))
+        << "the silent ones held every place";
+    for (const int fd : silent) {
+        ::close(fd);
+    }
 }
 
 TEST_F(SingleInstanceTest, TheFolderIsPrivateAndNothingRunningMeansNoAnswer) {
