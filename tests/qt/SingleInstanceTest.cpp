@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <future>
@@ -116,6 +117,12 @@ TEST_F(SingleInstanceTest, SilentPeersAreDroppedAndDoNotKeepARealOneOut) {
         (void)::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
         silent.push_back(fd);
         QCoreApplication::processEvents();
+    }
+    // Past their time the first ones are dropped and the places they held are free again.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 3500) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     EXPECT_TRUE(SendWhileServing(SingleInstance::Request::Activate))
         << "the silent ones held every place";
