@@ -5,7 +5,6 @@
 #include <bit>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
 #include "common/LittleEndian.h"
 #include "common/Text.h"
@@ -56,7 +55,7 @@ int DriverChannel::DriverExchangeValue(std::uint16_t selector, std::uint32_t& va
     }
     // The value sits at offset 4 of the shared buffer; bytes the reply left out keep what the
     // request put there, as a buffered request leaves them.
-    std::memcpy(buffer.data(), reply.output.data(), std::min(reply.output.size(), buffer.size()));
+    std::copy_n(reply.output.begin(), std::min(reply.output.size(), buffer.size()), buffer.begin());
     value = GetU32(buffer, 4);
     return 0;
 }
@@ -77,7 +76,8 @@ int DriverChannel::DriverReadState(std::uint32_t& state) {
     if (reply.status != 0) {
         return reply.status;
     }
-    std::memcpy(buffer.data(), reply.output.data(), std::min(reply.output.size(), buffer.size()));
+    // A reply of no bytes leaves the buffer as the request filled it.
+    std::copy_n(reply.output.begin(), std::min(reply.output.size(), buffer.size()), buffer.begin());
     state = GetU32(buffer, 4);
     return 0;
 }

@@ -180,6 +180,8 @@ void ParseEntries(CIniSectionDefine& define) {
             continue;
         }
         define.Section.Entries.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+        define.Section.FirstEntry.try_emplace(define.Section.Entries.back().first,
+                                              define.Section.Entries.size() - 1);
     }
 }
 
@@ -278,10 +280,9 @@ std::u16string CIniMgr::GetValue(std::u16string_view section, std::u16string_vie
         return {};
     }
     if (const CIniSectionDefine* define = FindSection(section)) {
-        for (const auto& entry : define->Section.Entries) {
-            if (entry.first == key) {
-                return entry.second;
-            }
+        const auto found = define->Section.FirstEntry.find(std::u16string(key));
+        if (found != define->Section.FirstEntry.end()) {
+            return define->Section.Entries[found->second].second;
         }
     }
     return {};

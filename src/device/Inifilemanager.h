@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,8 @@ enum class TextEncoding { Ansi = 0, Utf8 = 1, Utf16Le = 2, Utf16Be = 3, Utf32Le 
 struct CIniSection {
     std::u16string Name;
     std::vector<std::pair<std::u16string, std::u16string>> Entries;  // file order, duplicates kept
+    // Each key's first entry, so that looking every key up stays linear in the section's size.
+    std::unordered_map<std::u16string, std::size_t> FirstEntry;
 };
 
 struct CIniSectionDefine {

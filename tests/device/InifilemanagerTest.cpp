@@ -106,7 +106,7 @@ TEST_F(CIniMgrTest, FailedDecodingLeavesNoSections) {
         "\xEF\xBB\xBF[S]\na=\x80\n",              // continuation byte as lead
         "\xEF\xBB\xBF[S]\na=\xC3\x41\n",          // lead without its continuation
         "\xEF\xBB\xBF\xFE",
-        std::string("\xFF\xFE\x00\x00[\x00\x00\x00S", 11),   // UTF-32 of odd length
+        std::string("\xFF\xFE\x00\x00[\x00\x00\x00S", 9),    // UTF-32 of odd length
         std::string("\xFF\xFE\x00\x00\x00\x00\x01\x00", 8),  // UTF-32 unit above 0xFFFF
         std::string("\x00\x00\xFE\xFF\x00\x00\x00", 7),
     };
