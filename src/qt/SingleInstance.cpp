@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/Diagnostics.h"
 #include "platform/linux/ChannelSecurity.h"
 #include "platform/linux/UnixSocketAddress.h"
 
@@ -61,16 +62,24 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::RuntimeFolder() {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty()) {
-        return {};
+    // Only a folder of our own that nobody else may enter is trusted with the socket. When the
+    // runtime folder's cannot be used, one of the user's own in the temporary folder serves,
+    // as Qt does for its runtime folder, so that single instance and --quit still work.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString fallback =
+        QDir::tempPath() + QStringLiteral("/vocatra-") + QString::number(::getuid());
+    for (const QString& folder :
+         {base.isEmpty() ? QString() : base + QStringLiteral("/vocatra"), fallback}) {
+        if (folder.isEmpty()) {
+            continue;
+        }
+        const Status prepared = PreparePrivateFolder(QFile::encodeName(folder).toStdString());
+        if (prepared) {
+            return folder;
+        }
+        Diagnostic(prepared.error().message);
     }
-    const QString folder = base + QStringLiteral("/vocatra");
-    // Only a folder of our own that nobody else may enter is trusted with the socket.
-    if (!PreparePrivateFolder(QFile::encodeName(folder).toStdString())) {
-        return {};
-    }
-    return folder;
+    return {};
 }
 
 bool SingleInstance::BecomePrimary() {

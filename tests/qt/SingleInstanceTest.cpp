@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <future>
@@ -15,7 +17,9 @@
 
 #include <cstring>
 #include <string>
+
 #include <vector>
+#include "common/Diagnostics.h"
 
 namespace vocatra {
 namespace {
@@ -129,6 +133,19 @@ TEST_F(SingleInstanceTest, SilentPeersAreDroppedAndDoNotKeepARealOneOut) {
     for (const int fd : silent) {
         ::close(fd);
     }
+}
+
+TEST_F(SingleInstanceTest, ARefusedFolderIsSaidAndTheUsersOwnInTheTemporaryFolderServes) {
+    QFile blocker(runtime_.path() + QStringLiteral("/vocatra"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a plain file where the folder belongs
+    DiagnosticCapture lines;
+    const QString folder = SingleInstance::RuntimeFolder();
+    EXPECT_EQ(folder, QDir::tempPath() + QStringLiteral("/vocatra-") + QString::number(::getuid()));
+    ASSERT_EQ(lines.lines().size(), 1u);
+    EXPECT_NE(lines.lines()[0].find(u"/vocatra' cannot be used"), std::u16string::npos);
+    SingleInstance first(QStringLiteral("Vocatra Panel"));
+    ASSERT_TRUE(first.BecomePrimary());
+    EXPECT_TRUE(SendWhileServing(SingleInstance::Request::Activate));
 }
 
 TEST_F(SingleInstanceTest, TheFolderIsPrivateAndNothingRunningMeansNoAnswer) {
