@@ -8,6 +8,8 @@
 namespace vocatra {
 namespace {
 
+constexpr int kLargestPictureSide = 8192;
+
 QImage KeyOutBottomLeftColour(const QImage& image) {
     QImage keyed = image.convertToFormat(QImage::Format_ARGB32);
     if (keyed.isNull() || keyed.height() == 0 || keyed.width() == 0) {
@@ -62,13 +64,26 @@ const QImage& QtPicture::ImageFor(bool transparent) const {
 }
 
 Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
+    const auto refused = [&file](std::u16string_view why) {
+        return Error{u"Cannot load the picture '" + FromPath(file) + u"': " + std::u16string(why)};
+    };
+    // A named pipe or a device would leave the reader waiting for ever.
+    std::error_code error;
+    if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error)) {
+        return refused(u"not a regular file");
+    }
     const QString name = QString::fromStdU16String(FromPath(file));
     QImageReader reader(name);
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
     if (!reader.canRead() || !size.isValid()) {
-        return Error{u"Cannot load the picture '" + FromPath(file) + u"': " +
-                     reader.errorString().toStdU16String()};
+        return refused(reader.errorString().toStdU16String());
+    }
+    // No skin needs more; a header claiming more would size the window from a picture that
+    // cannot be decoded, or fill the memory trying.
+    if (size.width() > kLargestPictureSide || size.height() > kLargestPictureSide) {
+        return refused(u"larger than " + Latin1ToUtf16(std::to_string(kLargestPictureSide)) +
+                       u" pixels on a side");
     }
     const bool bitmap = QString::fromStdU16String(FromPath(file.extension())).toLower() == u".bmp";
     return PicturePtr(std::make_shared<QtPicture>(name, size, bitmap));

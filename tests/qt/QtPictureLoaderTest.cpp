@@ -1,6 +1,7 @@
 #include "qt/QtPictureLoader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/Text.h"
 #include "support/TempFolder.h"
@@ -78,6 +79,53 @@ TEST(QtPictureLoader, ACutPictureFailsToLoadOrDrawsWhatDecodes) {
         EXPECT_EQ((*picture)->Width(), 300);
         const QImage& image = Decoded(picture).ImageFor(false);
         EXPECT_TRUE(image.isNull() || image.size() == QSize(300, 200)) << kept;
+    }
+}
+
+TEST(QtPictureLoader, RefusesHostileFilesWithoutWaitingOrSizingFromThem) {
+    test::TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+    // A PNG claiming 9000 x 100 pixels, wider than any skin, with no pixels in it.
+    const auto big = [](std::string& out, std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            out.push_back(static_cast<char>(value >> shift));
+        }
+    };
+    const auto chunk = [&big](std::string& out, std::string typeAndData) {
+        std::uint32_t crc = 0xFFFFFFFF;
+        for (const char c : typeAndData) {
+            crc ^= static_cast<unsigned char>(c);
+            for (int bit = 0; bit < 8; ++bit) {
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            }
+        }
+        big(out, static_cast<std::uint32_t>(typeAndData.size() - 4));
+        out += typeAndData;
+        big(out, ~crc);
+    };
+    std::string header = "IHDR";
+    big(header, 9000);
+    big(header, 100);
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    std::string huge = "\x89PNG\r\n\x1a\n";
+    chunk(huge, header);
+    chunk(huge, "IDAT");
+    chunk(huge, "IEND");
+    test::WriteBytes(folder / "huge.png", huge);
+    struct Case {
+        const char* file;
+        std::u16string_view says;
+    };
+    const Case cases[] = {{"pipe.png", u"not a regular file"},
+                          {"huge.png", u"larger than 8192 pixels on a side"}};
+    QtPictureLoader loader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Result<PicturePtr> picture = loader.Load(folder / c.file);
+        ASSERT_FALSE(picture);
+        EXPECT_NE(picture.error().message.find(c.says), std::u16string::npos)
+            << Utf16ToUtf8(picture.error().message);
+        EXPECT_NE(picture.error().message.find(Utf8ToUtf16(c.file)), std::u16string::npos);
     }
 }
 
