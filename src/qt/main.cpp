@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "app/ChipProbe.h"
@@ -99,6 +100,15 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     const vocatra::AppConfig config =
         vocatra::LoadConfiguration(QApplication::applicationFilePath());
+    // Without its configuration nothing else can be found: say that, not what fails next.
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(vocatra::ToPath(config.ConfigFilePath), missing)) {
+        return Fail(
+            options, QStringLiteral("Vocatra"),
+            vocatra::Error{u"Vocatra's files were not found in '" + config.SourceFolderFullPath +
+                           u"' (\"" + std::u16string(vocatra::kConfigFileName) +
+                           u"\" is missing). Reinstall Vocatra."});
+    }
     const QString title = QString::fromStdU16String(config.InstallAppTitle);
 
     // Before anything touches the chip, the driver or a file: a second start only brings the

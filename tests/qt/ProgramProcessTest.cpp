@@ -172,5 +172,19 @@ TEST_F(ProgramProcess, AnExitKilledAtAnyMomentLeavesTheOldOrTheNewLastProfile) {
     }
 }
 
+TEST_F(ProgramProcess, WithoutItsFilesItSaysSoRatherThanWhatFailsNext) {
+    // The program alone, away from its files and from any installed ones.
+    if (std::filesystem::exists("/usr/local/share/vocatra/AudioConfig.cfg")) {
+        GTEST_SKIP() << "an installed Vocatra would serve the lone program its files";
+    }
+    const std::filesystem::path lone = folder_ / "lone" / "vocatra";
+    std::filesystem::create_directories(lone.parent_path());
+    std::filesystem::copy_file(VOCATRA_PROGRAM, lone);
+    ProgramRun run(folder_.path(), "lone", lone.string(), {"--screenshot", Trace("x.png")});
+    EXPECT_EQ(run.Wait(30s), 1);
+    EXPECT_TRUE(Contains(run.Err(), "Vocatra's files were not found in")) << run.Err();
+    EXPECT_TRUE(Contains(run.Err(), "AudioConfig.cfg")) << run.Err();
+}
+
 }  // namespace
 }  // namespace vocatra
