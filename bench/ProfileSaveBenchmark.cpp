@@ -32,6 +32,9 @@ class QuietHost final : public FormHost {
         const std::filesystem::path&) override {
         return std::nullopt;
     }
+    void ShowLedDialog() override {}
+    bool LedDialogShown() const override { return false; }
+    void ShowAbout() override {}
 };
 
 void BM_ExitSave(benchmark::State& state) {

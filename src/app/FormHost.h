@@ -35,6 +35,12 @@ class FormHost {
         const std::filesystem::path& folder, std::u16string_view suggestedName) = 0;
     virtual std::optional<std::filesystem::path> ChooseProfileToLoad(
         const std::filesystem::path& folder) = 0;
+    // The LED dialog, laid out by the current skin; while it is shown the window leaves the
+    // pointer alone.
+    virtual void ShowLedDialog() = 0;
+    virtual bool LedDialogShown() const = 0;
+    // The About dialog with the current language's texts and the skin's logo.
+    virtual void ShowAbout() = 0;
 };
 
 }  // namespace vocatra

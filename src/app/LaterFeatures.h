@@ -5,8 +5,8 @@
 namespace vocatra {
 
 // Owners of features that the main window calls but that the program does not have yet: the
-// microphone and its level meter, the LED dialog and the About dialog. The main window holds
-// each through this seam, as none until it is built; a call to a missing owner does nothing.
+// microphone and its level meter. The main window holds each through this seam, as none until
+// it is built; a call to a missing owner does nothing.
 class MicrophoneOwner {
   public:
     virtual ~MicrophoneOwner() = default;
@@ -18,25 +18,8 @@ class MicrophoneOwner {
     virtual void SetMicGainFromSlider() = 0;
 };
 
-class LedOwner {
-  public:
-    virtual ~LedOwner() = default;
-    virtual bool DialogShown() const = 0;
-    virtual void SwitchPressed() = 0;
-    virtual void SwitchReleased() = 0;
-    virtual void ShowDialog() = 0;
-};
-
-class AboutOwner {
-  public:
-    virtual ~AboutOwner() = default;
-    virtual void ShowAbout() = 0;
-};
-
 struct LaterFeatures {
     MicrophoneOwner* Microphone = nullptr;
-    LedOwner* Led = nullptr;
-    AboutOwner* About = nullptr;
 };
 
 }  // namespace vocatra

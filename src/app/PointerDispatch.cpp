@@ -117,10 +117,6 @@ std::int32_t D3SliderTag(std::string_view name) {
 
 }  // namespace
 
-bool PointerDispatch::LedDialogShown() const {
-    return p_.Later.Led != nullptr && p_.Later.Led->DialogShown();
-}
-
 bool PointerDispatch::TestToneRunning() const {
     return p_.Tone.Running();
 }
@@ -138,7 +134,7 @@ void PointerDispatch::Press(std::int32_t x, std::int32_t y, std::int32_t screenX
         return;
     }
     if (control->Kind == ControlKind::Picture && OneOf(control->Name, kBackgrounds)) {
-        if (!LedDialogShown()) {
+        if (!p_.Host.LedDialogShown()) {
             p_.Host.StartWindowDrag();
         }
         return;
@@ -161,7 +157,7 @@ void PointerDispatch::Press(std::int32_t x, std::int32_t y, std::int32_t screenX
 }
 
 void PointerDispatch::Release(std::int32_t x, std::int32_t y) {
-    if (!LedDialogShown()) {
+    if (!p_.Host.LedDialogShown()) {
         drag_.Active = false;
         drag_.Control.clear();
     }
@@ -212,8 +208,8 @@ void PointerDispatch::Click(const Control& control) {
             }
             break;
         case 228:
-            if (picture && p_.Later.Led) {
-                p_.Later.Led->ShowDialog();
+            if (picture) {
+                p_.Host.ShowLedDialog();
             }
             break;
         default:
@@ -268,8 +264,8 @@ void PointerDispatch::OnImageMouseDown(Control& picture) {
         p_.Speakers.ToggleRotation(tag == 49);
     } else if ((tag == 52 || tag == 53) && !TestToneRunning()) {
         p_.Speakers.ToggleSpread(tag == 52);
-    } else if (tag == 51 && p_.Later.Led) {
-        p_.Later.Led->SwitchPressed();
+    } else if (tag == 51) {
+        (void)p_.Led.Press();
     }
 }
 
@@ -282,10 +278,10 @@ void PointerDispatch::OnImageMouseUp(Control& picture) {
         p_.ProfileFiles.SaveProfileCommand();
     } else if (tag == 3) {
         p_.ProfileFiles.LoadProfileCommand();
-    } else if (tag == 4 && p_.DeviceActive && p_.Later.About) {
-        p_.Later.About->ShowAbout();
-    } else if (tag == 51 && p_.Later.Led) {
-        p_.Later.Led->SwitchReleased();
+    } else if (tag == 4 && p_.DeviceActive) {
+        p_.Host.ShowAbout();
+    } else if (tag == 51) {
+        (void)p_.Led.Release();
     } else if (tag == 228) {
         (void)p_.Window.ShowPicture("PageLEDImage", u"PageLEDUpImage");
     }
@@ -360,7 +356,7 @@ void PointerDispatch::JumpSlider(std::string_view slider, std::int32_t y, std::i
 
 void PointerDispatch::PressAtPoint(std::int32_t x, std::int32_t y, std::int32_t screenX,
                                    std::int32_t screenY) {
-    if (LedDialogShown()) {
+    if (p_.Host.LedDialogShown()) {
         return;
     }
     drag_.PressX = screenX;
@@ -409,7 +405,7 @@ void PointerDispatch::PressAtPoint(std::int32_t x, std::int32_t y, std::int32_t 
 }
 
 void PointerDispatch::Move(std::int32_t screenX, std::int32_t screenY) {
-    if (!drag_.Active || LedDialogShown()) {
+    if (!drag_.Active || p_.Host.LedDialogShown()) {
         return;
     }
     Control& control = p_.Window.Form().Get(drag_.Control);

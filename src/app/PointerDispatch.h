@@ -9,6 +9,7 @@
 #include "app/SkinnedWindow.h"
 #include "features/Environment.h"
 #include "features/Equalizer.h"
+#include "features/LedSwitch.h"
 #include "features/SpeakerField.h"
 #include "features/TestTone.h"
 #include "features/ThreeD.h"
@@ -43,6 +44,7 @@ class PointerDispatch {
         SpeakerField& Speakers;
         TestTone& Tone;
         Profiles& ProfileFiles;
+        LedSwitch& Led;
         LaterFeatures& Later;
         const AppConfig& Config;
         const bool& DeviceActive;
@@ -68,7 +70,6 @@ class PointerDispatch {
     void StartDrag(const Control& control, DragState::Mode mode);
     void JumpSlider(std::string_view slider, std::int32_t y, std::int32_t top, std::int32_t travel);
     void Click(const Control& control);
-    bool LedDialogShown() const;
     bool TestToneRunning() const;
     void Momentary(const Control& picture, bool down);
 

@@ -65,6 +65,10 @@ std::filesystem::path SkinnedWindow::LanguageFile() const {
                   std::u16string(kLanguageFileName));
 }
 
+SkinSource SkinnedWindow::PictureSource() const {
+    return SkinSource{SkinFolder(), loader_};
+}
+
 LabelMetrics SkinnedWindow::Metrics() const {
     return LabelMetrics{measurer_, FontScale(dotsPerInch_), dotsPerInch_};
 }
@@ -107,7 +111,7 @@ void SkinnedWindow::ApplyLanguagePack() {
 }
 
 Status SkinnedWindow::ApplySkinAndRegion() {
-    const SkinSource source{SkinFolder(), loader_};
+    const SkinSource source = PictureSource();
     Status applied = ApplySkin(skin_, form_, state_, source);
     if (!applied) {
         return applied;
@@ -244,7 +248,7 @@ void SkinnedWindow::ShowPage(std::int32_t page) {
 
 Status SkinnedWindow::ShowDeviceState(DeviceState device) {
     Status shown = vocatra::ShowDeviceState(device, state_, form_, skin_, language_, Metrics(),
-                                            SkinSource{SkinFolder(), loader_});
+                                            PictureSource());
     if (!shown) {
         return shown;
     }
@@ -262,7 +266,7 @@ Status SkinnedWindow::ShowPicture(std::string_view control, std::u16string_view 
     if (onlyWithFile && entry.FileName.empty()) {
         return Ok();
     }
-    return ApplySkinEntry(entry, form_.Get(control), SkinSource{SkinFolder(), loader_});
+    return ApplySkinEntry(entry, form_.Get(control), PictureSource());
 }
 
 Status SkinnedWindow::ShowModePicture(std::string_view control, std::u16string_view key) {

@@ -13,6 +13,7 @@
 #include "ui/FormModel.h"
 #include "ui/LanguageApply.h"
 #include "ui/LanguageTable.h"
+#include "ui/SkinApply.h"
 #include "ui/SkinTable.h"
 #include "ui/WindowFace.h"
 #include "ui/WindowRegion.h"
@@ -66,6 +67,10 @@ class SkinnedWindow final : public WindowFace {
     const std::u16string& SkinName() const { return skinName_; }
     const std::u16string& LanguageName() const { return languageName_; }
     const std::u16string& ResolutionFolder() const { return resolutionFolder_; }
+    // The current skin's folder with the picture loader, and how labels are measured and
+    // scaled on this screen: what the dialogs need to show the packs as the window does.
+    SkinSource PictureSource() const;
+    LabelMetrics Metrics() const;
     // The tray menu offers "Close" only when the configuration enables it.
     bool CloseOffered() const { return closeOffered_; }
 
@@ -74,7 +79,6 @@ class SkinnedWindow final : public WindowFace {
     std::u16string LanguageRoot() const;
     std::u16string SkinFolder() const;
     std::filesystem::path LanguageFile() const;
-    LabelMetrics Metrics() const;
 
     void ListLanguages();
     void ListSkins();

@@ -31,6 +31,7 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
       eq_(chip_, memory_, Settings(), skinned_),
       d3_(chip_, memory_, Settings(), skinned_),
       effects_(driver_, Settings(), skinned_),
+      led_(chip_, Settings(), skinned_),
       field_({driver_, Settings(), skinned_, presence_.DeviceActive,
               ReadConfigLenient(config, kOldVersion) != 0,
               [this] { return PlaceSpeakersFromDefaults(); },
@@ -39,7 +40,7 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
              presence_.DeviceActive, [this](bool on) { host_.RunTimer(FormTimer::Bee, on); }}),
       profiles_({config_, Settings(), memory_, chip_, eq_, effects_, field_, skinned_, host_,
                  presence_.DeviceActive}),
-      pointer_({skinned_, host_, eq_, d3_, effects_, chip_, field_, tone_, profiles_, later_,
+      pointer_({skinned_, host_, eq_, d3_, effects_, chip_, field_, tone_, profiles_, led_, later_,
                 config_, presence_.DeviceActive, [this] { EqReset(); }}) {}
 
 TAudioMainForm::~TAudioMainForm() = default;

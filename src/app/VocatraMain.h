@@ -17,6 +17,7 @@
 #include "features/ChipCommands.h"
 #include "features/Environment.h"
 #include "features/Equalizer.h"
+#include "features/LedSwitch.h"
 #include "features/SpeakerField.h"
 #include "features/TestTone.h"
 #include "features/ThreeD.h"
@@ -100,6 +101,7 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     Equalizer eq_;
     ThreeD d3_;
     Environment effects_;
+    LedSwitch led_;
     SpeakerField field_;
     TestTone tone_;
     Profiles profiles_;

@@ -30,6 +30,7 @@ void QtFormHost::Attach(TAudioMainForm& form, MainWindow& window, DeviceMonitor&
     form_ = &form;
     window_ = &window;
     boot_ = boot;
+    dialogs_ = std::make_unique<SecondaryDialogs>(form.Window(), window);
     connect(&window, &MainWindow::pointerPressed, this, [this](QPoint client, QPoint screen) {
         form_->OnPointerPress(client.x(), client.y(), screen.x(), screen.y());
         Refresh();
@@ -141,6 +142,22 @@ std::optional<std::filesystem::path> QtFormHost::ChooseProfileToLoad(
     const std::filesystem::path& folder) {
     return Chosen(
         QFileDialog::getOpenFileName(window_, title_, FolderText(folder), kProfileFilter));
+}
+
+void QtFormHost::ShowLedDialog() {
+    if (dialogs_) {
+        dialogs_->ShowLedDialog();
+    }
+}
+
+bool QtFormHost::LedDialogShown() const {
+    return dialogs_ && dialogs_->LedDialogShown();
+}
+
+void QtFormHost::ShowAbout() {
+    if (dialogs_) {
+        dialogs_->ShowAbout();
+    }
 }
 
 void QtFormHost::StartWindowDrag() {

@@ -8,6 +8,7 @@
 
 #include "app/FormHost.h"
 #include "platform/DeviceMonitor.h"
+#include "qt/SecondaryDialogs.h"
 
 namespace vocatra {
 
@@ -37,6 +38,9 @@ class QtFormHost final : public QObject, public FormHost {
         const std::filesystem::path& folder, std::u16string_view suggestedName) override;
     std::optional<std::filesystem::path> ChooseProfileToLoad(
         const std::filesystem::path& folder) override;
+    void ShowLedDialog() override;
+    bool LedDialogShown() const override;
+    void ShowAbout() override;
 
   private:
     void OnActivated();
@@ -45,6 +49,7 @@ class QtFormHost final : public QObject, public FormHost {
     TAudioMainForm* form_ = nullptr;
     MainWindow* window_ = nullptr;
     std::unique_ptr<QSocketNotifier> deviceEvents_;
+    std::unique_ptr<SecondaryDialogs> dialogs_;
     QTimer speakerMotion_;
     QTimer bee_;
     bool boot_ = false;

@@ -42,6 +42,9 @@ class RecordingHost final : public FormHost {
         offeredFolders.push_back(folder);
         return choice;
     }
+    void ShowLedDialog() override { ++ledDialogs; }
+    bool LedDialogShown() const override { return ledShown; }
+    void ShowAbout() override { ++aboutDialogs; }
 
     std::optional<std::filesystem::path> choice;  // what the user picks; none: cancels
     std::vector<std::filesystem::path> offeredFolders;
@@ -49,6 +52,9 @@ class RecordingHost final : public FormHost {
     std::map<FormTimer, bool> timers;
     int pendingRuns = 0;
     int windowDrags = 0;
+    int ledDialogs = 0;
+    bool ledShown = false;  // the LED dialog holds the pointer
+    int aboutDialogs = 0;
     bool hidden = false;
 };
 
@@ -150,6 +156,29 @@ TEST_F(MainFormTest, WithoutAChipGuardedPressesWarnAndTouchNothing) {
     Click("CloseImage");  // needs no device
     EXPECT_EQ(host_.warnings.size(), 2u);
     EXPECT_TRUE(host_.hidden);
+}
+
+// The LED switch holds line 0 high only while pressed; the tab picture and About open their
+// dialogs, and while the LED dialog is up the window does not move.
+TEST_F(MainFormTest, TheLedSwitchAndTheSecondaryDialogsAnswerTheirControls) {
+    TAudioMainForm& form = Start();
+    const Control& ledSwitch = form.Window().Form().Get("LEDImage");
+    const std::int32_t x = ledSwitch.Left + 1;
+    const std::int32_t y = ledSwitch.Top + 1;
+    form.OnPointerPress(x, y, x, y);
+    EXPECT_EQ(Traffic(), (Ops{"GPIO-W 01 ff 3c", "CLOSE"}));
+    form.OnPointerRelease(x, y, x, y);
+    EXPECT_EQ(Traffic(), (Ops{"GPIO-W 00 ff 3c", "CLOSE"}));
+
+    Click("Menu3Label");
+    EXPECT_EQ(host_.aboutDialogs, 1);
+    Click("PageLEDImage");
+    EXPECT_EQ(host_.ledDialogs, 1);
+    Click("LogoImage");
+    EXPECT_EQ(host_.windowDrags, 1);
+    host_.ledShown = true;
+    Click("LogoImage");
+    EXPECT_EQ(host_.windowDrags, 1);
 }
 
 TEST_F(MainFormTest, DraggingABandSliderFollowsThePointerOutsideTheWindowWithinItsTravel) {

@@ -1,24 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "ChipTraffic.h"
+#include "ChipRig.h"
 #include "features/Environment.h"
 #include "features/Equalizer.h"
 #include "features/ThreeD.h"
 #include "platform/sim/RecordingSleeper.h"
 #include "platform/sim/SimHidBus.h"
 #include "platform/sim/VirtualExtension.h"
-#include "support/DesignFace.h"
-#include "support/FixedChipTarget.h"
 
 namespace vocatra {
 namespace {
 
 using Ops = std::vector<std::string>;
 
-class FeatureControllersTest : public testing::Test {
+class FeatureControllersTest : public testing::Test, protected test::ChipRig {
   protected:
     FeatureControllersTest() {
-        bus_.Add("/dev/hidraw0", chip_);
         settings_.WritesEnabled = 1;
         eq_.StartUp();
         d3_.StartUp();
@@ -26,15 +23,6 @@ class FeatureControllersTest : public testing::Test {
         chip_.Log.clear();
     }
 
-    Ops Traffic() { return test::TakeRegisterTraffic(chip_); }
-
-    sim::VirtualChip chip_{0xD5F2, 0x9001};
-    sim::SimHidBus bus_;
-    test::FixedChipTarget target_;
-    test::DesignFace face_;
-    SoundSettings& settings_ = face_.MutableState().Settings;
-    ChipMemory memory_;
-    ChipCommands commands_{bus_, target_, settings_, memory_};
     Equalizer eq_{commands_, memory_, settings_, face_};
     ThreeD d3_{commands_, memory_, settings_, face_};
 };

@@ -411,7 +411,7 @@ void TabSection(SkinWriter& w) {
     const Palette& c = w.Colours();
     const QString main = QStringLiteral("Main");
     w.Picture(QStringLiteral("About"), QStringLiteral("LogoImage"),
-              QStringLiteral("logo_about.png"), QRectF(0, 0, 96, 96),
+              QStringLiteral("logo_about.png"), QRectF(20, 20, 49, 49),
               [&](QPainter& p, const QRectF& r) { Logo(p, r, c); });
     const QStringList pages{QStringLiteral("EQ"), QStringLiteral("Effect"), QStringLiteral("Mic"),
                             QStringLiteral("Virtual7p1")};
@@ -452,6 +452,20 @@ void TabSection(SkinWriter& w) {
     w.Layout(main, QStringLiteral("BevelLine"), {0});
 }
 
+// The LED dialog shows every group, its effect choices one under the other.
+void LedSection(SkinWriter& w) {
+    const QString led = QStringLiteral("LED");
+    for (const char* group : {"ColorSet", "Brightness", "LEDNumber", "Master_Slave"}) {
+        w.Unscaled(led, QLatin1String(group), {1});
+    }
+    const char* const effects[] = {"EffectOff",         "EffectSingle",  "EffectBlinking",
+                                   "EffectBreathe",     "EffectRainbow", "EffectMultiBreathe",
+                                   "EffectSingleRandom"};
+    for (int i = 0; i < 7; ++i) {
+        w.Unscaled(led, QLatin1String(effects[i]), {16, 24 + 34 * i});
+    }
+}
+
 bool WriteSkin(const QString& setFolder, double scale, const Palette& palette, bool isDefault) {
     const QString folder = setFolder + palette.Folder;
     SkinWriter w(folder, scale, palette);
@@ -462,6 +476,7 @@ bool WriteSkin(const QString& setFolder, double scale, const Palette& palette, b
     MicSection(w);
     VirtualSection(w);
     TabSection(w);
+    LedSection(w);
     bool ok = w.Write(folder + QStringLiteral("/SkinSetting.ini"), QString()) &&
               w.WriteRegion(folder + QStringLiteral("/MainForm_Frame.rgn"));
     if (isDefault) {
@@ -473,6 +488,9 @@ bool WriteSkin(const QString& setFolder, double scale, const Palette& palette, b
 }
 
 using Texts = QMap<QString, QString>;
+
+// The About dialog's web label opens it.
+const char* const kProjectAddress = "https://example.org/vocatra/";
 
 Texts English() {
     return {{"Menu1", "Save"},
@@ -510,7 +528,7 @@ Texts English() {
             {"Narrow", "Narrow"},
             {"Enlarge", "Widen"},
             {"About", "Vocatra, the control panel for USB audio headsets."},
-            {"Web", "Vocatra project"},
+            {"Web", kProjectAddress},
             {"Warning", "Please connect your headset first."}};
 }
 
@@ -550,7 +568,7 @@ Texts German() {
             {"Narrow", "Enger"},
             {"Enlarge", "Weiter"},
             {"About", "Vocatra, das Bedienfeld für USB-Audio-Headsets."},
-            {"Web", "Projekt Vocatra"},
+            {"Web", kProjectAddress},
             {"Warning", "Bitte schließen Sie zuerst Ihr Headset an."}};
 }
 
@@ -643,8 +661,11 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
         w.Label(virt, QLatin1String(virtualKeys[i]), t[QLatin1String(virtualTexts[i])],
                 l::kVirtualButtonsTop.translated(0, l::kVirtualStep * i), Place::Centred, 8, true);
     }
-    w.Text(QStringLiteral("About"), QStringLiteral("LabelAbout"), t[QStringLiteral("About")]);
-    w.Text(QStringLiteral("About"), QStringLiteral("LabelWeb"), t[QStringLiteral("Web")]);
+    // The About dialog has the classic light face, unlike the window.
+    w.Text(QStringLiteral("About"), QStringLiteral("LabelAbout"), t[QStringLiteral("About")],
+           QColor(0x1f, 0x23, 0x28));
+    w.Text(QStringLiteral("About"), QStringLiteral("LabelWeb"), t[QStringLiteral("Web")],
+           QColor(0x00, 0x55, 0xcc));
     w.Text(main, QStringLiteral("LabelWarning"), t[QStringLiteral("Warning")]);
     return w.Write(path);
 }

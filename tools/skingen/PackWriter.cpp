@@ -86,9 +86,17 @@ void SkinWriter::Empty(const QString& section, const QString& key) {
 }
 
 void SkinWriter::Layout(const QString& section, const QString& key, const QList<double>& numbers) {
-    QStringList items;
+    QList<int> scaled;
     for (double number : numbers) {
-        items.append(QString::number(Scaled(number, scale_)));
+        scaled.append(Scaled(number, scale_));
+    }
+    Unscaled(section, key, scaled);
+}
+
+void SkinWriter::Unscaled(const QString& section, const QString& key, const QList<int>& numbers) {
+    QStringList items;
+    for (int number : numbers) {
+        items.append(QString::number(number));
     }
     entries_.append({section, key, QString(), QRectF(), -1, items.join(QLatin1Char(','))});
 }
@@ -212,11 +220,16 @@ void LanguageWriter::Label(const QString& section, const QString& key, const QSt
     ini_.Add(section, key, items.join(QLatin1Char(',')));
 }
 
-void LanguageWriter::Text(const QString& section, const QString& key, const QString& text) {
+void LanguageWriter::Text(const QString& section, const QString& key, const QString& text,
+                          const QColor& up) {
     // A value that is one quoted item would lose its quotes to the INI reader before the
     // items are split, so a quoted text is followed by an empty item.
     const QString item = Item(text);
-    ini_.Add(section, key, item == text ? item : item + QLatin1Char(','));
+    if (up.isValid()) {
+        ini_.Add(section, key, item + QLatin1Char(',') + ToDecimalColour(up));
+    } else {
+        ini_.Add(section, key, item == text ? item : item + QLatin1Char(','));
+    }
 }
 
 }  // namespace skingen

@@ -35,6 +35,8 @@ class SkinWriter {
                  const Draw& draw, int page = -1);
     void Empty(const QString& section, const QString& key);
     void Layout(const QString& section, const QString& key, const QList<double>& numbers);
+    // Numbers for a dialog, which no set scales.
+    void Unscaled(const QString& section, const QString& key, const QList<int>& numbers);
 
     // The setting file; a prefix names the pictures from another folder.
     bool Write(const QString& path, const QString& prefix) const;
@@ -70,7 +72,9 @@ class LanguageWriter {
     void Label(const QString& section, const QString& key, const QString& text, const QRectF& box,
                Place place, double points, bool bold, const QColor& up = QColor(),
                const QColor& down = QColor());
-    void Text(const QString& section, const QString& key, const QString& text);
+    // A text alone, or with its own released colour for a label outside the window.
+    void Text(const QString& section, const QString& key, const QString& text,
+              const QColor& up = QColor());
     bool Write(const QString& path) const { return ini_.Write(path); }
 
   private:

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "app/SkinnedWindow.h"
+#include "qt/Simplemodeform.h"
+#include "qt/Uledform.h"
+#include "qt/VocatraAboutForm.h"
+
+namespace vocatra {
+
+// The dialogs beside the main window: the LED dialog, laid out by the current skin each time
+// it opens, the About dialog and the simple-mode dialog, which is made but never shown. They
+// are created hidden with the window, as its children, and reused for the program's lifetime.
+class SecondaryDialogs {
+  public:
+    // `parent` is the main window: the dialogs stand over it and its title captions the error
+    // boxes.
+    SecondaryDialogs(const SkinnedWindow& window, QWidget& parent);
+
+    // Reads the skin's "LED" section and shows the dialog modally; a section that cannot be
+    // read is shown in the error box and the dialog stays closed.
+    void ShowLedDialog();
+    bool LedDialogShown() const { return led_ && led_->Choices().Shown; }
+    void ShowAbout() { about_->ShowAbout(); }
+
+    TLEDForm& Led() { return *led_; }
+    VocatraAboutForm& About() { return *about_; }
+    TSimpleForm& Simple() { return *simple_; }
+
+  private:
+    const SkinnedWindow& window_;
+    QPointer<QWidget> parent_;
+    QPointer<TLEDForm> led_;
+    QPointer<VocatraAboutForm> about_;
+    QPointer<TSimpleForm> simple_;
+};
+
+}  // namespace vocatra

@@ -1,0 +1,98 @@
+#include "qt/VocatraAboutForm.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "qt/FormPainter.h"
+#include "qt/QtPictureLoader.h"
+#include "qt/QtTextMeasurer.h"
+#include "qt/TrayIcon.h"
+#include "qt/WebAddress.h"
+#include "ui/AboutContent.h"
+
+namespace vocatra {
+namespace {
+
+// The packs colour these texts for the classic dialog face, so the dialog keeps that face
+// whatever the desktop's theme.
+const QColor kDialogFace(0xF0, 0xF0, 0xF0);
+
+// A label that opens its text as a web address when clicked.
+class WebLabel final : public QLabel {
+  public:
+    explicit WebLabel(QWidget* parent) : QLabel(parent) {
+        setObjectName(QStringLiteral("WebLabel"));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            OpenWebAddress(text());
+        }
+    }
+};
+
+void ShowLabel(QLabel& label, const Control& control, bool underline) {
+    label.setVisible(control.Visible);
+    label.setText(QString::fromStdU16String(control.Caption));
+    label.setGeometry(control.Left, control.Top, control.Width, control.Height);
+    label.setWordWrap(control.WordWrap);
+    QFont font = ToQFont(control.Font);
+    font.setUnderline(underline);
+    label.setFont(font);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, ToQColor(control.FontColour));
+    label.setPalette(palette);
+}
+
+void ShowLogo(QLabel& label, const Control& control) {
+    label.setVisible(control.Visible);
+    label.setGeometry(control.Left, control.Top, control.Width, control.Height);
+    label.setScaledContents(control.Stretch);
+    const auto* picture = dynamic_cast<const QtPicture*>(control.Image.get());
+    label.setPixmap(picture != nullptr ? QPixmap::fromImage(picture->ImageFor(false)) : QPixmap());
+}
+
+}  // namespace
+
+VocatraAboutForm::VocatraAboutForm(const SkinnedWindow& window, QWidget* parent)
+    : QDialog(parent),
+      window_(window),
+      text_(new QLabel(this)),
+      logo_(new QLabel(this)),
+      web_(new WebLabel(this)) {
+    setObjectName(QStringLiteral("AboutForm"));
+    setWindowTitle(QStringLiteral("About"));
+    setFixedSize(AboutContent::kClientWidth, AboutContent::kClientHeight);
+    setModal(true);
+    QPalette face = palette();
+    face.setColor(QPalette::Window, kDialogFace);
+    setPalette(face);
+    setAutoFillBackground(true);
+    text_->setObjectName(QStringLiteral("AboutLabel"));
+    logo_->setObjectName(QStringLiteral("LOGOVXImage"));
+}
+
+Status VocatraAboutForm::Compose() {
+    const Result<AboutContent> about = ComposeAbout(window_.Language(), window_.Skin(),
+                                                    window_.PictureSource(), window_.Metrics());
+    if (!about) {
+        return about.error();
+    }
+    setWindowTitle(QString::fromStdU16String(about->Caption));
+    ShowLabel(*text_, about->Text, false);
+    ShowLogo(*logo_, about->Logo);
+    ShowLabel(*web_, about->Web, true);
+    return Ok();
+}
+
+void VocatraAboutForm::ShowAbout() {
+    if (Status composed = Compose(); !composed) {
+        ShowErrorBox(parentWidget() ? parentWidget()->windowTitle() : QString(), composed.error());
+        return;
+    }
+    exec();
+}
+
+}  // namespace vocatra

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+
+#include "common/IniProfile.h"
+#include "common/Text.h"
+#include "qt/QtPictureLoader.h"
+#include "qt/QtTextMeasurer.h"
+#include "qt/SecondaryDialogs.h"
+#include "support/TempFolder.h"
+
+namespace vocatra {
+namespace {
+
+bool Shown(const TLEDForm& form, const char* group) {
+    return form.findChild<QGroupBox*>(QLatin1String(group))->isVisibleTo(&form);
+}
+
+QPoint At(const TLEDForm& form, const char* control) {
+    return form.findChild<QWidget*>(QLatin1String(control))->pos();
+}
+
+// The speed bar and colour shape of an effect stand beside its choice, where the skin put it.
+TEST(LedForm, TheSkinHidesGroupsAndPlacesTheEffectChoicesWithTheirBarsAndShapes) {
+    LedSkinLayout layout;
+    layout.ColourSet = false;
+    layout.MasterSlave = false;
+    layout.Effects[2] = {40, 70};  // Blinking
+    TLEDForm form;
+    form.ApplySkinLayout(layout);
+    form.show();
+    EXPECT_TRUE(form.Choices().Shown);
+    EXPECT_FALSE(Shown(form, "GroupBoxColor"));
+    EXPECT_TRUE(Shown(form, "GroupBoxBrightness"));
+    EXPECT_TRUE(Shown(form, "GroupBoxLEDNumber"));
+    EXPECT_FALSE(Shown(form, "GroupBoxMS"));
+    EXPECT_EQ(At(form, "RadioButtonBlinking"), QPoint(40, 70));
+    EXPECT_EQ(At(form, "TrackBarBlinking"), QPoint(136, 70));
+    EXPECT_EQ(At(form, "ShapeBlinkingColor"), QPoint(400, 70));
+    form.close();
+    EXPECT_FALSE(form.Choices().Shown);
+}
+
+TEST(LedForm, ASpeedBarRecordsOnlyForThePressedEffectAndTheChoicesOutliveTheDialog) {
+    TLEDForm form;
+    form.show();
+    auto* blinking = form.findChild<QRadioButton*>(QStringLiteral("RadioButtonBlinking"));
+    auto* rainbowBar = form.findChild<QSlider*>(QStringLiteral("TrackBarRainbow"));
+    auto* blinkingBar = form.findChild<QSlider*>(QStringLiteral("TrackBarBlinking"));
+    emit blinking->pressed();
+    rainbowBar->setValue(90);
+    blinkingBar->setValue(30);
+    form.close();
+    form.show();
+    EXPECT_EQ(form.Choices().Speed(LedChoices::kRainbow), 1);
+    EXPECT_EQ(form.Choices().Speed(LedChoices::kBlinking), 30);
+    EXPECT_EQ(blinkingBar->value(), 30);
+    EXPECT_EQ(form.Choices().CurrentEffect, LedChoices::kOff);  // chosen again on opening
+}
+
+// The shipped packs in a program folder of the test's own, whose skin the test may break.
+class LedDialogTest : public testing::Test {
+  protected:
+    LedDialogTest() {
+        const std::filesystem::path shipped(VOCATRA_TEST_PROGRAM_DIR);
+        for (const char* item : {"AudioConfig.cfg", "Skin", "Language"}) {
+            std::filesystem::copy(shipped / item, program_ / item,
+                                  std::filesystem::copy_options::recursive);
+        }
+        LoadAppConfig(config_, FromPath(program_ / "vocatra"), kConfigFileName);
+        const Status status = window_.StartUp({800, 600, 96}, DeviceState::Active);
+        EXPECT_TRUE(status) << Utf16ToUtf8(status ? u"" : status.error().message);
+    }
+
+    // Runs `inspect` on the modal window that the panel's dialog opening shows.
+    template <typename Inspect>
+    void OpenDialog(Inspect inspect) {
+        bool inspected = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            inspect(*modal);
+            inspected = true;
+            modal->close();
+        });
+        dialogs_.ShowLedDialog();
+        EXPECT_TRUE(inspected);
+        EXPECT_FALSE(dialogs_.LedDialogShown());
+    }
+
+    test::TempFolder program_;
+    AppConfig config_;
+    QtPictureLoader loader_;
+    QtTextMeasurer measurer_;
+    test::TempFolder choice_;
+    SkinnedWindow window_{config_, loader_, measurer_, choice_.path()};
+    QWidget main_;
+    SecondaryDialogs dialogs_{window_, main_};
+};
+
+TEST_F(LedDialogTest, TheShippedSkinShowsEveryGroupWhileThePointerIsLeftAlone) {
+    OpenDialog([&](QWidget& modal) {
+        EXPECT_EQ(&modal, &dialogs_.Led());
+        EXPECT_TRUE(dialogs_.LedDialogShown());
+        for (const char* group :
+             {"GroupBoxColor", "GroupBoxBrightness", "GroupBoxLEDNumber", "GroupBoxMS"}) {
+            EXPECT_TRUE(Shown(dialogs_.Led(), group)) << group;
+        }
+        EXPECT_EQ(At(dialogs_.Led(), "RadioButtonSingleRandom"), QPoint(16, 228));
+    });
+}
+
+TEST_F(LedDialogTest, ANonIntegerLedValueIsShownAsAnErrorAndTheDialogStaysClosed) {
+    const std::filesystem::path setting = window_.PictureSource().PathOf(kSkinSettingFileName);
+    ASSERT_EQ(WriteIniString(setting, u"LED", u"Brightness", u"on"), IniWriteStatus::Ok);
+    main_.setWindowTitle(QStringLiteral("Vocatra"));
+    OpenDialog([&](QWidget& modal) {
+        auto* box = qobject_cast<QMessageBox*>(&modal);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Vocatra"));
+        EXPECT_TRUE(box->text().startsWith(QStringLiteral("'on' is not a valid integer value")));
+        EXPECT_TRUE(box->text().contains(QStringLiteral("\"Brightness\"")));
+        EXPECT_FALSE(dialogs_.Led().isVisible());
+    });
+}
+
+}  // namespace
+}  // namespace vocatra
