@@ -29,17 +29,20 @@ bool SendSetAddress(HidHandle& handle, std::vector<std::uint8_t>& report, std::u
 }  // namespace
 
 ChipHandle OpenChip(HidBus& bus, std::uint16_t vendorId, std::uint16_t productId) {
-    const auto paths = bus.ListInterfaces();
-    if (!paths) {
+    const auto interfaces = bus.ListInterfaces();
+    if (!interfaces) {
         return nullptr;
     }
-    for (const auto& path : *paths) {
+    const HidAttributes wanted{vendorId, productId};
+    for (const auto& [path, ids] : *interfaces) {
+        if (ids && *ids != wanted) {
+            continue;  // another device's: never opened
+        }
         ChipHandle handle = bus.Open(path);
         if (!handle) {
             continue;  // held exclusively by someone else, no rights, or gone meanwhile
         }
-        const auto attributes = handle->Attributes();
-        if (attributes && attributes->ProductId == productId && attributes->VendorId == vendorId) {
+        if (handle->Attributes() == wanted) {
             return handle;
         }
     }

@@ -92,7 +92,7 @@ std::string HexBytes(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
-std::optional<std::vector<std::string>> TracingHidBus::ListInterfaces() {
+std::optional<std::vector<HidInterface>> TracingHidBus::ListInterfaces() {
     return inner_.ListInterfaces();
 }
 

@@ -37,7 +37,7 @@ class TracingHidBus final : public HidBus {
   public:
     TracingHidBus(HidBus& inner, ProtocolTrace& trace) : inner_(inner), trace_(trace) {}
 
-    std::optional<std::vector<std::string>> ListInterfaces() override;
+    std::optional<std::vector<HidInterface>> ListInterfaces() override;
     std::unique_ptr<HidHandle> Open(const std::string& path) override;
 
   private:

@@ -13,6 +13,15 @@ namespace vocatra {
 struct HidAttributes {
     std::uint16_t VendorId = 0;
     std::uint16_t ProductId = 0;
+    bool operator==(const HidAttributes&) const = default;
+};
+
+// A present HID interface: its path, and its IDs when the system tells them without opening
+// it (other devices' interfaces then need never be opened).
+struct HidInterface {
+    std::string Path;
+    std::optional<HidAttributes> Ids;
+    bool operator==(const HidInterface&) const = default;
 };
 
 // One open HID interface. Reports travel on the control pipe; every report starts with its
@@ -37,9 +46,9 @@ class HidBus {
   public:
     virtual ~HidBus() = default;
 
-    // Paths of the present HID interfaces in the system's enumeration order; none when the
-    // list cannot be had.
-    virtual std::optional<std::vector<std::string>> ListInterfaces() = 0;
+    // The present HID interfaces in the system's enumeration order; none when the list cannot
+    // be had.
+    virtual std::optional<std::vector<HidInterface>> ListInterfaces() = 0;
     // Opens an interface for reading and writing; null when it does not open.
     virtual std::unique_ptr<HidHandle> Open(const std::string& path) = 0;
 };

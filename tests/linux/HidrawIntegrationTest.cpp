@@ -51,8 +51,11 @@ class HidrawIntegrationTest : public testing::Test {
     HidrawBus bus_;
 };
 
-TEST_F(HidrawIntegrationTest, ListsHidrawNodesAndOpensTheChipByItsIds) {
-    EXPECT_EQ(bus_.ListInterfaces(), (std::vector<std::string>{"/dev/hidraw0", "/dev/hidraw1"}));
+// The IDs come from udev, so the search opens the chip's node and never another device's.
+TEST_F(HidrawIntegrationTest, ListsHidrawNodesWithTheirIdsAndOpensOnlyTheChip) {
+    EXPECT_EQ(bus_.ListInterfaces(),
+              (std::vector<HidInterface>{{"/dev/hidraw0", HidAttributes{0x046D, 0xC52B}},
+                                         {"/dev/hidraw1", HidAttributes{0xD5F2, 0x9001}}}));
     auto handle = Open();
     ASSERT_TRUE(handle);
     const auto attributes = handle->Attributes();
@@ -60,11 +63,43 @@ TEST_F(HidrawIntegrationTest, ListsHidrawNodesAndOpensTheChipByItsIds) {
     EXPECT_EQ(attributes->VendorId, 0xD5F2);
     EXPECT_EQ(attributes->ProductId, 0x9001);
     EXPECT_FALSE(OpenChip(bus_, 0xD5F2, 0x9002));
+    EXPECT_EQ(keyboard_.IdQueries, 0);
+}
+
+// A bus that follows changes lists once and again only after it was told of a change.
+TEST_F(HidrawIntegrationTest, AFollowedListingIsKeptUntilANodeComesOrGoes) {
+    bus_.FollowChanges();
+    ASSERT_EQ(bus_.ListInterfaces()->size(), 2u);
+    testbed_.Remove(chipUsb_);
+    EXPECT_EQ(bus_.ListInterfaces()->size(), 2u);
+    EXPECT_FALSE(Open());  // the kept node is gone: the search fails as for an absent chip
+    bus_.ListChanged();
+    EXPECT_EQ(bus_.ListInterfaces()->size(), 1u);
+}
+
+TEST(HidId, GivesTheVendorAndProductOfWellFormedTextsOnly) {
+    struct Case {
+        const char* Text;
+        std::optional<HidAttributes> Ids;
+    };
+    const Case cases[] = {
+        {"0003:0000D5F2:00009001", HidAttributes{0xD5F2, 0x9001}},
+        {"0005:0000046d:0000b023", HidAttributes{0x046D, 0xB023}},
+        {"0003:0001D5F2:00009001", std::nullopt},
+        {"0003:0000D5F2", std::nullopt},
+        {"0003:0000D5F2:00009001x", std::nullopt},
+        {"", std::nullopt},
+        {nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text ? c.Text : "null");
+        EXPECT_EQ(IdsFromHidId(c.Text), c.Ids);
+    }
 }
 
 TEST_F(HidrawIntegrationTest, AnUnpluggedChipIsNeitherListedNorOpened) {
     testbed_.Remove(chipUsb_);
-    EXPECT_EQ(bus_.ListInterfaces(), std::vector<std::string>{"/dev/hidraw0"});
+    EXPECT_EQ(bus_.ListInterfaces()->size(), 1u);
     EXPECT_FALSE(Open());
     EXPECT_FALSE(bus_.Open("/dev/hidraw1"));
     UdevDeviceTree tree;
@@ -163,6 +198,8 @@ std::vector<DeviceEvent> WaitForEvents(DeviceMonitor& monitor, std::size_t count
 TEST_F(HidrawIntegrationTest, UeventsReachTheMonitorAsInterfaceEvents) {
     auto monitor = UdevDeviceMonitor::Create();
     ASSERT_TRUE(monitor);
+    bool changed = false;
+    monitor->OnChange([&changed] { changed = true; });
     testbed_.Uevent(chipUsb_.Interfaces[0], "add");
     testbed_.Uevent(chipUsb_.Device, "add");  // the device itself is no interface
     testbed_.Uevent(chipUsb_.Hidraw, "change");
@@ -174,6 +211,7 @@ TEST_F(HidrawIntegrationTest, UeventsReachTheMonitorAsInterfaceEvents) {
     EXPECT_EQ(events[1].Kind, DeviceEventKind::Removal);
     EXPECT_EQ(events[1].InterfaceClass, kHidInterfaceClass);
     EXPECT_TRUE(events[1].DevicePath.starts_with(u"HID#VID_D5F2&PID_9001#/devices/"));
+    EXPECT_TRUE(changed);
 }
 
 struct NullHost final : DevicePresenceHost {

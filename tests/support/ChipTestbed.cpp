@@ -48,6 +48,7 @@ gboolean AnswerIoctl(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer d
         return finish(-1, EFAULT);
     }
     if (request == HIDIOCGRAWINFO) {
+        ++chip.IdQueries;
         hidraw_devinfo info{};
         info.bustype = 3;  // BUS_USB
         info.vendor = static_cast<__s16>(chip.VendorId);
@@ -132,8 +133,11 @@ ChipTestbed::UsbChip ChipTestbed::AddUsbChip(sim::VirtualChip& chip, std::string
     char hidName[32];
     std::snprintf(hidName, sizeof hidName, "0003:%04X:%04X.%04X", chip.VendorId, chip.ProductId,
                   static_cast<unsigned>(number + 1));
-    usb.Hid = Take(umockdev_testbed_add_device(testbed_, "hid", hidName,
-                                               usb.Interfaces.back().c_str(), nullptr, nullptr));
+    char hidId[32];
+    std::snprintf(hidId, sizeof hidId, "0003:%08X:%08X", chip.VendorId, chip.ProductId);
+    usb.Hid =
+        Take(umockdev_testbed_add_device(testbed_, "hid", hidName, usb.Interfaces.back().c_str(),
+                                         nullptr, "HID_ID", hidId, nullptr));
     const std::string name = "hidraw" + std::to_string(number);
     usb.Node = "/dev/" + name;
     usb.Hidraw = Take(umockdev_testbed_add_device(testbed_, "hidraw", name.c_str(), usb.Hid.c_str(),

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/linux/HidReportDescriptor.h"
@@ -84,9 +85,31 @@ unsigned long NodeNumber(const std::string& path) {
     return std::strtoul(path.c_str() + digits + 1, nullptr, 10);
 }
 
-}  // namespace
+// The IDs udev knows for a hidraw node: its HID device's HID_ID, else its USB device's.
+std::optional<HidAttributes> IdsOfNode(udev_device* node) {
+    udev_device* hid = udev_device_get_parent_with_subsystem_devtype(node, "hid", nullptr);
+    if (hid != nullptr) {
+        if (auto ids = IdsFromHidId(udev_device_get_property_value(hid, "HID_ID"))) {
+            return ids;
+        }
+    }
+    udev_device* usb = udev_device_get_parent_with_subsystem_devtype(node, "usb", "usb_device");
+    if (usb == nullptr) {
+        return std::nullopt;
+    }
+    const char* vendor = udev_device_get_sysattr_value(usb, "idVendor");
+    const char* product = udev_device_get_sysattr_value(usb, "idProduct");
+    unsigned vendorId = 0;
+    unsigned productId = 0;
+    if (vendor == nullptr || product == nullptr || std::sscanf(vendor, "%4x", &vendorId) != 1 ||
+        std::sscanf(product, "%4x", &productId) != 1) {
+        return std::nullopt;
+    }
+    return HidAttributes{static_cast<std::uint16_t>(vendorId),
+                         static_cast<std::uint16_t>(productId)};
+}
 
-std::optional<std::vector<std::string>> HidrawBus::ListInterfaces() {
+std::optional<std::vector<HidInterface>> ListNodes() {
     UdevPtr context(udev_new());
     if (!context) {
         return std::nullopt;
@@ -96,16 +119,43 @@ std::optional<std::vector<std::string>> HidrawBus::ListInterfaces() {
         udev_enumerate_scan_devices(enumeration.get()) < 0) {
         return std::nullopt;
     }
-    std::vector<std::string> nodes;
+    std::vector<HidInterface> nodes;
     udev_list_entry* entry;
     udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumeration.get())) {
         // The kernel names every hidraw node /dev/hidrawN after its device.
         const std::string syspath = udev_list_entry_get_name(entry);
-        nodes.push_back("/dev" + syspath.substr(syspath.rfind('/')));
+        const UdevDevicePtr node(udev_device_new_from_syspath(context.get(), syspath.c_str()));
+        nodes.push_back({"/dev" + syspath.substr(syspath.rfind('/')),
+                         node ? IdsOfNode(node.get()) : std::nullopt});
     }
-    std::stable_sort(nodes.begin(), nodes.end(), [](const std::string& a, const std::string& b) {
-        return NodeNumber(a) < NodeNumber(b);
+    std::stable_sort(nodes.begin(), nodes.end(), [](const HidInterface& a, const HidInterface& b) {
+        return NodeNumber(a.Path) < NodeNumber(b.Path);
     });
+    return nodes;
+}
+
+}  // namespace
+
+std::optional<HidAttributes> IdsFromHidId(const char* text) {
+    unsigned bus = 0;
+    unsigned vendor = 0;
+    unsigned product = 0;
+    int end = 0;
+    if (text == nullptr || std::sscanf(text, "%8x:%8x:%8x%n", &bus, &vendor, &product, &end) != 3 ||
+        text[end] != '\0' || vendor > 0xFFFF || product > 0xFFFF) {
+        return std::nullopt;
+    }
+    return HidAttributes{static_cast<std::uint16_t>(vendor), static_cast<std::uint16_t>(product)};
+}
+
+std::optional<std::vector<HidInterface>> HidrawBus::ListInterfaces() {
+    if (followed_ && kept_) {
+        return kept_;
+    }
+    auto nodes = ListNodes();
+    if (followed_) {
+        kept_ = nodes;
+    }
     return nodes;
 }
 

@@ -13,6 +13,17 @@ namespace vocatra {
 // The real devices: hidraw nodes, the udev device tree and its events, the driver
 // extension's sockets in the user's runtime folder.
 struct LinuxDevices {
+    // The hidraw listing is kept between the monitor's events; without a monitor each
+    // chip search lists the nodes afresh.
+    LinuxDevices() {
+        if (Monitor) {
+            Hid.FollowChanges();
+            Monitor->OnChange([this] { Hid.ListChanged(); });
+        }
+    }
+    LinuxDevices(const LinuxDevices&) = delete;
+    LinuxDevices& operator=(const LinuxDevices&) = delete;
+
     HidrawBus Hid;
     UdevDeviceTree Tree;
     // Null when the udev monitor cannot be set up: hot-plug then goes unnoticed.

@@ -104,6 +104,9 @@ std::vector<DeviceEvent> UdevDeviceMonitor::TakeEvents() {
             events.push_back(std::move(*event));
         }
     }
+    if (!events.empty() && changed_) {
+        changed_();
+    }
     return events;
 }
 

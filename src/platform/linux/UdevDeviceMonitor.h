@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -21,12 +22,16 @@ class UdevDeviceMonitor final : public DeviceMonitor {
     int FileDescriptor() const override;
     std::vector<DeviceEvent> TakeEvents() override;
 
+    // Called when taken events show that a device came or went.
+    void OnChange(std::function<void()> changed) { changed_ = std::move(changed); }
+
   private:
     UdevDeviceMonitor(UdevPtr context, UdevMonitorPtr monitor)
         : context_(std::move(context)), monitor_(std::move(monitor)) {}
 
     UdevPtr context_;
     UdevMonitorPtr monitor_;
+    std::function<void()> changed_;
 };
 
 // The event a udev action on a device makes; none for actions other than add and remove and

@@ -14,6 +14,7 @@ class SimHidHandle final : public HidHandle {
     ~SimHidHandle() override { --*counter_; }
 
     std::optional<HidAttributes> Attributes() override {
+        ++chip_.IdQueries;
         if (chip_.Gone()) {
             return std::nullopt;
         }
@@ -45,17 +46,19 @@ void SimHidBus::Remove(const std::string& path) {
     std::erase_if(interfaces_, [&path](const Interface& i) { return i.Path == path; });
 }
 
-std::optional<std::vector<std::string>> SimHidBus::ListInterfaces() {
+std::optional<std::vector<HidInterface>> SimHidBus::ListInterfaces() {
     if (ListFails) {
         return std::nullopt;
     }
-    std::vector<std::string> paths;
+    std::vector<HidInterface> present;
     for (const auto& i : interfaces_) {
         if (!i.Chip->Gone()) {
-            paths.push_back(i.Path);
+            present.push_back({i.Path, IdsListed ? std::optional(HidAttributes{i.Chip->VendorId,
+                                                                               i.Chip->ProductId})
+                                                 : std::nullopt});
         }
     }
-    return paths;
+    return present;
 }
 
 std::unique_ptr<HidHandle> SimHidBus::Open(const std::string& path) {

@@ -17,13 +17,15 @@ class SimHidBus final : public HidBus {
     void Add(std::string path, VirtualChip& chip, bool openable = true);
     void Remove(const std::string& path);
 
-    std::optional<std::vector<std::string>> ListInterfaces() override;
+    std::optional<std::vector<HidInterface>> ListInterfaces() override;
     std::unique_ptr<HidHandle> Open(const std::string& path) override;
 
     // Handles open right now; a test ends with 0 when nothing leaked.
     int OpenHandles() const { return *openHandles_; }
 
     bool ListFails = false;
+    // Whether the listing tells each interface's IDs, as udev does for real devices.
+    bool IdsListed = true;
 
   private:
     struct Interface {

@@ -46,6 +46,9 @@ class VirtualChip {
     std::vector<LoggedReport> Log;
     // Off where nobody reads the log (the demo), so that a long run does not grow it.
     bool Logging = true;
+    // How often an open handle asked for the IDs: a chip that is not searched for is never
+    // asked.
+    int IdQueries = 0;
 
     // The report descriptor (the capabilities) cannot be read: both lengths are unknown.
     bool DescriptorUnreadable = false;
