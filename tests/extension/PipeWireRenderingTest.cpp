@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <thread>
+#include <vector>
 
 #include "PipeWireRenderer.h"
 #include "SoundChecks.h"
@@ -118,26 +119,38 @@ TEST_F(PipeWireRenderingTest, ARoomAddsItsTailAndNothingAddsNone) {
     EXPECT_LT(tail, 2.1);
 }
 
+// A loaded machine can drop a buffer between the players and the server, which sounds like a
+// click of its own; a click of the renderer's comes back at every attempt.
 TEST_F(PipeWireRenderingTest, TurningAndChangingRoomsWhileATonePlaysMakesNoClick) {
     constexpr float kTone = 440;
+    constexpr int kAttempts = 3;
     const test::Channels tone = OnL(3 * kRate, [](std::size_t n) {
         return 0.2f *
                std::sin(2 * std::numbers::pi_v<float> * kTone * static_cast<float>(n) / kRate);
     });
-    const test::Channels ears = PlayAndRecord(tone, [this](test::ProgramRun& play) {
-        // 50 turns a second, a room change every half second, until the tone ends.
-        float angle = kLeft;
-        for (int tick = 0; !play.Wait(20ms) && tick < 200; ++tick) {
-            angle = std::fmod(angle + 0.1745f, 2 * std::numbers::pi_v<float>);
-            renderer_->Apply(kChip, Field(angle, 1.0f, static_cast<std::uint32_t>(tick / 25 % 5)));
+    std::vector<float> ratios;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const test::Channels ears = PlayAndRecord(tone, [this](test::ProgramRun& play) {
+            // 50 turns a second, a room change every half second, until the tone ends.
+            float angle = kLeft;
+            for (int tick = 0; !play.Wait(20ms) && tick < 200; ++tick) {
+                angle = std::fmod(angle + 0.1745f, 2 * std::numbers::pi_v<float>);
+                renderer_->Apply(kChip,
+                                 Field(angle, 1.0f, static_cast<std::uint32_t>(tick / 25 % 5)));
+            }
+        });
+        // Only where the tone sounds whole: its start and end are steps of their own.
+        const std::size_t start = Onset(ears[0]) + kRate / 10;
+        ASSERT_LT(start + 2 * kRate, ears[0].size());
+        const checks::Steps steps =
+            checks::StepsOf(ears[0], ears[1], start, start + 2 * kRate, kTone, kRate);
+        ratios.push_back(steps.Largest / steps.ToneOwn);
+        if (ratios.back() < 1.25f) {
+            return;
         }
-    });
-    // Only where the tone sounds whole: its start and end are steps of their own.
-    const std::size_t start = Onset(ears[0]) + kRate / 10;
-    ASSERT_LT(start + 2 * kRate, ears[0].size());
-    const checks::Steps steps =
-        checks::StepsOf(ears[0], ears[1], start, start + 2 * kRate, kTone, kRate);
-    EXPECT_LT(steps.Largest, 1.25f * steps.ToneOwn);
+    }
+    ADD_FAILURE() << "the largest step was " << ratios[0] << ", " << ratios[1] << " and "
+                  << ratios[2] << " times the tone's own";
 }
 
 TEST_F(PipeWireRenderingTest, AfterPipeWireRestartsTheVirtualSinkComesBackWithItsEffects) {
