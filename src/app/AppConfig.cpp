@@ -1,6 +1,7 @@
 #include "app/AppConfig.h"
 
 #include "common/Diagnostics.h"
+#include "common/IniDocument.h"
 #include "common/IniProfile.h"
 #include "common/IntegerConversion.h"
 #include "common/Text.h"
@@ -29,6 +30,28 @@ void LoadAppConfig(AppConfig& config, std::u16string_view programPath,
     ReadConfigKey(file, u"Install", u"InstallAppTitle", config.InstallAppTitle);
     ReadConfigKey(file, u"Install", u"InstallIconFileName", config.InstallIconFileName);
     ReadConfigKey(file, u"Install", u"InstallFolderName", config.InstallFolderName);
+}
+
+Status CheckConfigFile(const AppConfig& config) {
+    const std::filesystem::path file = ToPath(config.ConfigFilePath);
+    std::error_code error;
+    if (!std::filesystem::exists(file, error) && !error) {
+        return Error{u"Vocatra's files were not found in '" + config.SourceFolderFullPath +
+                     u"' (\"" + std::u16string(kConfigFileName) +
+                     u"\" is missing). Reinstall Vocatra."};
+    }
+    ReadFileStatus status = ReadFileStatus::Ok;
+    if (!IniDocument::Load(file, &status)) {
+        return Error{u"Vocatra cannot read its configuration '" + config.ConfigFilePath + u"': " +
+                     std::u16string(ReadFailureText(status)) + u". Reinstall Vocatra."};
+    }
+    if (config.SkinFolderName.empty() || config.LanguageFolderName.empty()) {
+        return Error{u"'" + config.ConfigFilePath +
+                     u"' is not Vocatra's configuration: it names no skin or language folder "
+                     u"([Skin] SkinFolderName, [Language] LanguageFolderName). Reinstall "
+                     u"Vocatra."};
+    }
+    return Ok();
 }
 
 int ReadConfigKey(const std::filesystem::path& configFile, std::u16string_view section,

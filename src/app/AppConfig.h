@@ -27,6 +27,10 @@ struct AppConfig {
 void LoadAppConfig(AppConfig& config, std::u16string_view programPath,
                    std::u16string_view fileName);
 
+// Whether the configuration file is there, readable and Vocatra's: without it nothing else can
+// be found, so its error says that rather than what would fail next.
+Status CheckConfigFile(const AppConfig& config);
+
 // 0 when the field was set, 1 when the key is missing or empty (the field is left as it was).
 int ReadConfigKey(const std::filesystem::path& configFile, std::u16string_view section,
                   std::u16string_view key, std::u16string& field);

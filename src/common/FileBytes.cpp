@@ -163,4 +163,21 @@ WriteFileStatus ReplaceFileContents(const std::filesystem::path& path, std::stri
     return WriteFileStatus::Ok;
 }
 
+std::u16string_view ReadFailureText(ReadFileStatus status) {
+    switch (status) {
+        case ReadFileStatus::Ok:
+            return u"it was read";
+        case ReadFileStatus::CannotOpen:
+            return u"it cannot be opened (missing, not readable, or a symbolic link that leads "
+                   u"nowhere)";
+        case ReadFileStatus::CannotMeasure:
+            return u"it is not a regular file";
+        case ReadFileStatus::TooLarge:
+            return u"it is larger than 16 MB";
+        case ReadFileStatus::ReadFailed:
+            break;
+    }
+    return u"reading it failed";
+}
+
 }  // namespace vocatra

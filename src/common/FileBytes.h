@@ -22,6 +22,9 @@ enum class ReadFileStatus {
 // Reads a whole regular file, never more than the size it had when opened.
 ReadFileStatus ReadFileBytes(const std::filesystem::path& path, std::string& bytes);
 
+// What went wrong, for a message that names the file: "it is not a regular file".
+std::u16string_view ReadFailureText(ReadFileStatus status);
+
 enum class WriteFileStatus {
     Ok,
     ReadOnly,      // the file exists and is not writable

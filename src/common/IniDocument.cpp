@@ -38,9 +38,10 @@ std::optional<IniDocument> IniDocument::Load(const std::filesystem::path& path,
     std::string bytes;
     ReadFileStatus read = ReadFileBytes(path, bytes);
     if (read == ReadFileStatus::CannotOpen) {
+        // A missing file reads as an empty one; a link loop or a refused folder is no absence.
         std::error_code error;
-        if (!std::filesystem::exists(path, error)) {
-            read = ReadFileStatus::Ok;  // a missing file reads as an empty one
+        if (!std::filesystem::exists(path, error) && !error) {
+            read = ReadFileStatus::Ok;
         }
     }
     if (status != nullptr) {

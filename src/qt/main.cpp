@@ -100,14 +100,8 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     const vocatra::AppConfig config =
         vocatra::LoadConfiguration(QApplication::applicationFilePath());
-    // Without its configuration nothing else can be found: say that, not what fails next.
-    std::error_code missing;
-    if (!std::filesystem::is_regular_file(vocatra::ToPath(config.ConfigFilePath), missing)) {
-        return Fail(
-            options, QStringLiteral("Vocatra"),
-            vocatra::Error{u"Vocatra's files were not found in '" + config.SourceFolderFullPath +
-                           u"' (\"" + std::u16string(vocatra::kConfigFileName) +
-                           u"\" is missing). Reinstall Vocatra."});
+    if (vocatra::Status checked = vocatra::CheckConfigFile(config); !checked) {
+        return Fail(options, QStringLiteral("Vocatra"), checked.error());
     }
     const QString title = QString::fromStdU16String(config.InstallAppTitle);
 

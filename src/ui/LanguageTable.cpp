@@ -6,6 +6,7 @@
 #include "common/CommaList.h"
 #include "common/IniDocument.h"
 #include "common/IntegerConversion.h"
+#include "common/KeyError.h"
 #include "common/Text.h"
 #include "ui/SkinEntry.h"
 
@@ -137,22 +138,23 @@ Status LoadLanguage(const std::filesystem::path& languageFile, bool oldLayout,
     ReadFileStatus status = ReadFileStatus::Ok;
     const std::optional<IniDocument> document = IniDocument::Load(languageFile, &status);
     if (!document) {
-        return Error{u"Cannot read the language file '" + FromPath(languageFile) + u"'"};
+        return Error{u"Cannot read the language file '" + FromPath(languageFile) + u"': " +
+                     std::u16string(ReadFailureText(status)) + u"."};
     }
     Result<std::int64_t> up = ReadGlobalNumber<std::int64_t>(*document, u"ColorUp", -1);
     if (!up) {
-        return up.error();
+        return KeyError(up.error(), kGlobalSection, u"ColorUp", languageFile);
     }
     table.Global.ColorUp = *up;
     Result<std::int64_t> down = ReadGlobalNumber<std::int64_t>(*document, u"ColorDown", -1);
     if (!down) {
-        return down.error();
+        return KeyError(down.error(), kGlobalSection, u"ColorDown", languageFile);
     }
     table.Global.ColorDown = *down;
     table.Global.Font = CutTo(document->Read(kGlobalSection, u"Font", kValueRoom), kFaceRoom);
     Result<std::int32_t> size = ReadGlobalNumber<std::int32_t>(*document, u"FontSize", -1);
     if (!size) {
-        return size.error();
+        return KeyError(size.error(), kGlobalSection, u"FontSize", languageFile);
     }
     table.Global.FontSize = *size;
 
@@ -161,7 +163,7 @@ Status LoadLanguage(const std::filesystem::path& languageFile, bool oldLayout,
             Result<LanguageEntry> entry = ParseLanguageEntry(
                 document->Read(section.Name, key, kValueRoom), section.DefaultPage, oldLayout);
             if (!entry) {
-                return entry.error();
+                return KeyError(entry.error(), section.Name, key, languageFile);
             }
             table.Entries[std::u16string(key)] = std::move(entry).value();
         }

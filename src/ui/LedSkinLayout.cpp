@@ -7,6 +7,7 @@
 #include "common/CommaList.h"
 #include "common/IniDocument.h"
 #include "common/IntegerConversion.h"
+#include "common/KeyError.h"
 #include "common/Text.h"
 
 namespace vocatra {
@@ -34,8 +35,7 @@ class SectionReader {
         for (std::size_t i = 0; i < Count; ++i) {
             const Result<std::int32_t> number = StrictToInt(i < items.size() ? items[i] : u"");
             if (!number) {
-                return Error{number.error().message + u" (key \"" + std::u16string(key) +
-                             u"\" of section [LED] in '" + FromPath(file_) + u"')"};
+                return KeyError(number.error(), kSection, key, file_);
             }
             numbers[i] = *number;
         }
@@ -50,9 +50,11 @@ class SectionReader {
 }  // namespace
 
 Result<LedSkinLayout> ReadLedSkinLayout(const std::filesystem::path& settingFile) {
-    const std::optional<IniDocument> document = IniDocument::Load(settingFile);
+    ReadFileStatus status = ReadFileStatus::Ok;
+    const std::optional<IniDocument> document = IniDocument::Load(settingFile, &status);
     if (!document) {
-        return Error{u"Cannot read the skin file '" + FromPath(settingFile) + u"'"};
+        return Error{u"Cannot read the skin file '" + FromPath(settingFile) + u"': " +
+                     std::u16string(ReadFailureText(status)) + u"."};
     }
     const SectionReader reader(*document, settingFile);
     LedSkinLayout layout;

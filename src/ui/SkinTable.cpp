@@ -7,6 +7,7 @@
 #include "common/CommaList.h"
 #include "common/IniDocument.h"
 #include "common/IntegerConversion.h"
+#include "common/KeyError.h"
 #include "common/Text.h"
 
 namespace vocatra {
@@ -246,14 +247,15 @@ Status LoadSkin(const std::filesystem::path& settingFile, bool oldLayout, SkinTa
     ReadFileStatus status = ReadFileStatus::Ok;
     const std::optional<IniDocument> document = IniDocument::Load(settingFile, &status);
     if (!document) {
-        return Error{u"Cannot read the skin file '" + FromPath(settingFile) + u"'"};
+        return Error{u"Cannot read the skin file '" + FromPath(settingFile) + u"': " +
+                     std::u16string(ReadFailureText(status)) + u"."};
     }
     for (const SkinKey& key : KeyTable()) {
         const std::u16string value = document->Read(key.Section, key.Key, kValueRoom);
         if (key.LayoutKey != Layout::None) {
             Status applied = ApplyLayout(key.LayoutKey, value, oldLayout, table);
             if (!applied) {
-                return applied;
+                return KeyError(applied.error(), key.Section, key.Key, settingFile);
             }
             continue;
         }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/ProgramLocation.h"
 #include "common/Diagnostics.h"
 #include "common/Text.h"
@@ -90,6 +92,48 @@ TEST_F(AppConfigTest, AMissingFileReadsAsEmptyAndFailsTheStrictKeys) {
         ASSERT_FALSE(value.ok());
         EXPECT_EQ(value.error().message, u"'' is not a valid integer value");
     }
+}
+
+// Whatever is wrong with the configuration, the message names that file and its fault.
+TEST_F(AppConfigTest, AConfigurationThatCannotServeIsNamedWithItsFault) {
+    const std::filesystem::path file = folder_ / "AudioConfig.cfg";
+    struct Case {
+        const char* Name;
+        std::function<void()> Make;
+        std::u16string Says;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, u"Vocatra's files were not found in '"},
+        {"a link to itself", [&] { std::filesystem::create_symlink("AudioConfig.cfg", file); },
+         u"it cannot be opened"},
+        {"a folder", [&] { std::filesystem::create_directory(file); }, u"it is not a regular file"},
+        {"too large",
+         [&] { std::filesystem::resize_file((WriteBytes(file, ""), file), 17u << 20); },
+         u"it is larger than 16 MB"},
+        {"empty", [&] { WriteBytes(file, ""); }, u"it names no skin or language folder"},
+        {"binary",
+         [&] {
+             WriteBytes(file, std::string("\x7f"
+                                          "ELF\x02\x01\0\0\xff",
+                                          9));
+         },
+         u"it names no skin or language folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(file);
+        c.Make();
+        AppConfig config;
+        LoadAppConfig(config, FromPath(folder_ / "vocatra"), kConfigFileName);
+        const Status checked = CheckConfigFile(config);
+        ASSERT_FALSE(checked);
+        EXPECT_NE(checked.error().message.find(c.Says), std::u16string::npos)
+            << Utf16ToUtf8(checked.error().message);
+        EXPECT_NE(checked.error().message.find(FromPath(folder_.path())), std::u16string::npos);
+    }
+    std::filesystem::remove_all(file);
+    EXPECT_TRUE(CheckConfigFile(
+        LoadWith("[Language]\nLanguageFolderName=Language\n[Skin]\nSkinFolderName=Skin\n")));
 }
 
 TEST(ProgramLocation, PrefersTheExecutablesFolderWhenItHoldsTheConfiguration) {

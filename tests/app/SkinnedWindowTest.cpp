@@ -95,7 +95,7 @@ TEST_F(SkinnedWindowTest, ASkinThatFailsToLoadLeavesTheSkinOnScreenChosen) {
     ASSERT_TRUE(window.StartUp(screen, DeviceState::Absent));
     const Status broken = window.SkinMenuClick(1);
     ASSERT_FALSE(broken);
-    EXPECT_EQ(broken.error().message, u"'wide' is not a valid integer value");
+    EXPECT_TRUE(broken.error().message.starts_with(u"'wide' is not a valid integer value (key "));
     EXPECT_EQ(window.SkinName(), u"Grey");
     EXPECT_TRUE(window.SkinMenu().Items[2].Checked);
     EXPECT_EQ(window.Skin().Entry(u"MainFormImage").FileName, u"grey_700x400.png");

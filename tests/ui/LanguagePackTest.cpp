@@ -47,7 +47,9 @@ TEST(LanguageTable, LoadsTheGlobalFontAndStopsAtABadInteger) {
     LanguageTable table;
     const Status status = LoadLanguage(folder / "Language.ini", false, table);
     ASSERT_FALSE(status);
-    EXPECT_EQ(status.error().message, u"'red' is not a valid integer value");
+    EXPECT_EQ(status.error().message,
+              u"'red' is not a valid integer value (key \"LabelEQReset\" of section [EQ] in '" +
+                  FromPath(folder / "Language.ini") + u"')");
     EXPECT_EQ(table.Global.ColorUp, 16777215);
     EXPECT_EQ(table.Global.Font, u"DejaVu Sans, Book");
     EXPECT_EQ(table.Global.FontSize, -1);

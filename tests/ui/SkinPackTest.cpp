@@ -91,17 +91,26 @@ TEST(SkinTable, LoadsEntriesAndLayoutNumbers) {
 struct LayoutErrorCase {
     std::string File;
     std::u16string Message;
+    std::u16string Place;  // the key and section named after the message
     bool VirtualPicRead;
 };
 
+// The message names the value, the key, its section and the file, so that the user can mend it.
 TEST(SkinTable, ALayoutKeyThatIsNotAnIntegerStopsTheLoadAtThatKey) {
     const LayoutErrorCase cases[] = {
-        {"", u"'' is not a valid integer value", false},
-        {"[EQ]\nEQSlider=100\n", u"'' is not a valid integer value", false},
-        {"[EQ]\nEQSlider=100,2x0\n", u"'2x0' is not a valid integer value", false},
+        {"", u"'' is not a valid integer value", u"\"EQSlider\" of section [EQ]", false},
+        {"[EQ]\nEQSlider=100\n", u"'' is not a valid integer value",
+         u"\"EQSlider\" of section [EQ]", false},
+        {"[EQ]\nEQSlider=100,2x0\n", u"'2x0' is not a valid integer value",
+         u"\"EQSlider\" of section [EQ]", false},
         {"[EQ]\nEQSlider=1,2\n[Mic]\nMicSlider=1,2\nMicProgressLength=3\n"
          "[Virtual7ch1]\nVirtualPicImage=f.png\nVirtualCenter=1, 2,3\n",
-         u"' 2' is not a valid integer value", true},
+         u"' 2' is not a valid integer value", u"\"VirtualCenter\" of section [Virtual7ch1]", true},
+        // A binary file reads as text without the keys.
+        {std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0\xff\xfe\n",
+                     13),
+         u"'' is not a valid integer value", u"\"EQSlider\" of section [EQ]", false},
     };
     for (const LayoutErrorCase& c : cases) {
         TempFolder folder;
@@ -111,10 +120,25 @@ TEST(SkinTable, ALayoutKeyThatIsNotAnIntegerStopsTheLoadAtThatKey) {
         SkinTable table;
         const Status status = LoadSkin(folder / "SkinSetting.ini", false, table);
         ASSERT_FALSE(status);
-        EXPECT_EQ(status.error().message, c.Message);
+        EXPECT_EQ(status.error().message, c.Message + u" (key " + c.Place + u" in '" +
+                                              FromPath(folder / "SkinSetting.ini") + u"')");
         EXPECT_EQ(table.Entry(u"VirtualPicImage").FileName.empty(), !c.VirtualPicRead);
         EXPECT_TRUE(table.Entry(u"PageEQUpImage").FileName.empty());
     }
+}
+
+// A setting file that cannot be read is named with what is wrong with it.
+TEST(SkinTable, AnUnreadableSettingFileIsNamedWithItsFault) {
+    TempFolder folder;
+    const std::filesystem::path file = folder / "SkinSetting.ini";
+    std::filesystem::create_symlink("SkinSetting.ini", file);  // a link to itself
+    SkinTable table;
+    const Status status = LoadSkin(file, false, table);
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().message,
+              u"Cannot read the skin file '" + FromPath(file) +
+                  u"': it cannot be opened (missing, not readable, or a symbolic link that "
+                  u"leads nowhere).");
 }
 
 class ApplySkinEntryTest : public ::testing::Test {
