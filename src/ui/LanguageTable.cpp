@@ -102,12 +102,13 @@ Result<LanguageEntry> ParseLanguageEntry(std::u16string_view value, std::int32_t
         std::size_t Index;
         std::int32_t* Field;
         bool* Given;
+        bool OnScreen = true;  // a size or place, held to what a screen can show
     };
     std::int32_t colorUp = 0;
     std::int32_t colorDown = 0;
     bool pageGiven = false;
     const NumberItem numbers[] = {
-        {1, &colorUp, &entry.HasColorUp},         {2, &colorDown, &entry.HasColorDown},
+        {1, &colorUp, &entry.HasColorUp, false},  {2, &colorDown, &entry.HasColorDown, false},
         {4, &entry.FontSize, &entry.HasFontSize}, {5, &entry.Left, &entry.HasLeft},
         {6, &entry.Top, &entry.HasTop},           {7, &entry.Width, &entry.HasWidth},
         {8, &entry.Height, &entry.HasHeight},     {9, &entry.Page, &pageGiven},
@@ -120,7 +121,7 @@ Result<LanguageEntry> ParseLanguageEntry(std::u16string_view value, std::int32_t
         if (!parsed) {
             return parsed.error();
         }
-        *number.Field = *parsed;
+        *number.Field = number.OnScreen ? ClampToScreen(*parsed) : *parsed;
         *number.Given = true;
     }
     entry.ColorUp = static_cast<Colour>(colorUp);
@@ -156,7 +157,7 @@ Status LoadLanguage(const std::filesystem::path& languageFile, bool oldLayout,
     if (!size) {
         return KeyError(size.error(), kGlobalSection, u"FontSize", languageFile);
     }
-    table.Global.FontSize = *size;
+    table.Global.FontSize = ClampToScreen(*size);
 
     for (const LanguageSection& section : KeyTable()) {
         for (std::u16string_view key : section.Keys) {

@@ -37,7 +37,7 @@ class SectionReader {
             if (!number) {
                 return KeyError(number.error(), kSection, key, file_);
             }
-            numbers[i] = *number;
+            numbers[i] = ClampToScreen(*number);
         }
         return numbers;
     }

@@ -1,5 +1,8 @@
 #include "ui/SkinEntry.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "common/CommaList.h"
 #include "common/IntegerConversion.h"
 #include "common/Text.h"
@@ -19,8 +22,10 @@ SkinImageEntry ParseSkinEntry(std::u16string_view value, std::int32_t defaultPag
     };
     const auto number = [&item](std::size_t index, auto& field, bool& given) {
         if (!item(index).empty()) {
-            field =
-                static_cast<std::remove_reference_t<decltype(field)>>(LenientToInt(item(index)));
+            using Field = std::remove_reference_t<decltype(field)>;
+            const std::int32_t held = ClampToScreen(LenientToInt(item(index)));
+            // A size cannot be below nothing.
+            field = static_cast<Field>(std::is_unsigned_v<Field> ? std::max(held, 0) : held);
             given = true;
         }
     };

@@ -172,7 +172,7 @@ Result<std::array<std::int32_t, N>> ReadLayout(std::u16string_view value) {
         if (!number) {
             return number.error();
         }
-        numbers[i] = *number;
+        numbers[i] = ClampToScreen(*number);
     }
     return numbers;
 }

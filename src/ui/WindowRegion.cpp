@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/FileBytes.h"
+#include "common/IntegerConversion.h"
 #include "common/Text.h"
 
 namespace vocatra {
@@ -21,8 +22,8 @@ std::uint32_t ReadU32(std::string_view bytes, std::size_t offset) {
     return value;
 }
 
-std::int32_t ReadI32(std::string_view bytes, std::size_t offset) {
-    return static_cast<std::int32_t>(ReadU32(bytes, offset));
+std::int32_t ReadCoordinate(std::string_view bytes, std::size_t offset) {
+    return ClampToScreen(static_cast<std::int32_t>(ReadU32(bytes, offset)));
 }
 
 Error Damaged(std::u16string_view fileName, std::u16string_view what) {
@@ -51,13 +52,13 @@ Result<WindowRegion> ParseRegionData(std::string_view bytes, std::u16string_view
         return Damaged(fileName, u"holds fewer rectangles than its header counts");
     }
     WindowRegion region;
-    region.Right = ReadI32(bytes, 24);
-    region.Bottom = ReadI32(bytes, 28);
+    region.Right = ReadCoordinate(bytes, 24);
+    region.Bottom = ReadCoordinate(bytes, 28);
     region.Rects.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = kHeaderBytes + i * kRectBytes;
-        region.Rects.push_back({ReadI32(bytes, at), ReadI32(bytes, at + 4), ReadI32(bytes, at + 8),
-                                ReadI32(bytes, at + 12)});
+        region.Rects.push_back({ReadCoordinate(bytes, at), ReadCoordinate(bytes, at + 4),
+                                ReadCoordinate(bytes, at + 8), ReadCoordinate(bytes, at + 12)});
     }
     return region;
 }

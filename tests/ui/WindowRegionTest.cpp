@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
+#include "common/IntegerConversion.h"
 #include "support/TempFolder.h"
 #include "ui/FakeUiPlatform.h"
+#include "ui/LanguageTable.h"
 #include "ui/MainFormDesign.h"
+#include "ui/SkinEntry.h"
 #include "ui/WindowRegion.h"
 
 namespace vocatra {
@@ -36,6 +42,31 @@ TEST(WindowRegion, ReadsTheBoundsAndRectanglesOfARegionBlock) {
     ASSERT_EQ(region->Rects.size(), 2u);
     EXPECT_EQ(region->Rects[0].Left, 2);
     EXPECT_EQ(region->Rects[1].Bottom, 500);
+}
+
+// Coordinates at the integer limits are held to what a screen can show, so that nothing made
+// of them downstream overflows; the same holds for the packs' places, sizes and font sizes.
+TEST(ScreenLimits, ValuesAtTheIntegerLimitsAreHeldToTheScreen) {
+    const Result<WindowRegion> region =
+        ParseRegionData(Region(32, 1, 1, {{INT32_MIN, INT32_MAX, INT32_MIN, -1}}), u"f.rgn");
+    ASSERT_TRUE(region);
+    const RegionRect& r = region->Rects[0];
+    EXPECT_EQ((std::array{r.Left, r.Top, r.Right, r.Bottom}),
+              (std::array{-kScreenLimit, kScreenLimit, -kScreenLimit, -1}));
+
+    const SkinImageEntry skin =
+        ParseSkinEntry(u"a.png,2147483647,-2147483648,99999999999,-40000", 1, true);
+    EXPECT_EQ((std::array{skin.Left, skin.Top}),
+              (std::array{kScreenLimit + kOldLayoutLeft, -kScreenLimit + kOldLayoutTop}));
+    EXPECT_EQ((std::array{skin.Width, skin.Height}), (std::array{32767u, 0u}));
+
+    const Result<LanguageEntry> label =
+        ParseLanguageEntry(u"Text,-1,2147483647,Face,2147483647,-2147483648", 1, false);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->ColorUp, Colour(-1));
+    EXPECT_EQ(label->ColorDown, Colour(2147483647));
+    EXPECT_EQ(label->FontSize, kScreenLimit);
+    EXPECT_EQ(label->Left, -kScreenLimit);
 }
 
 TEST(WindowRegion, RefusesBlocksThatDoNotFitTheirFile) {
