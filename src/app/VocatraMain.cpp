@@ -205,14 +205,27 @@ Result<bool> TAudioMainForm::PlaceSpeakersFromDefaults() {
 Status TAudioMainForm::SkinMenuClick(std::size_t index) {
     Status switched = skinned_.SkinMenuClick(index);
     if (switched) {
-        // The new skin may give the sliders another travel.
-        eq_.ShowEqSliders(Settings().CurrentPreset);
-        d3_.Show3dSliders();
-        field_.FollowSkin();
-        tone_.FollowSkin();
+        FollowSkin();
     }
     host_.Refresh();
     return switched;
+}
+
+Status TAudioMainForm::SelectPage(std::int32_t page) {
+    Status selected = skinned_.SelectPage(page);
+    if (selected) {
+        FollowSkin();
+    }
+    return selected;
+}
+
+void TAudioMainForm::FollowSkin() {
+    // A skin applied afresh puts the controls at its design places and may give the sliders
+    // another travel.
+    eq_.ShowEqSliders(Settings().CurrentPreset);
+    d3_.Show3dSliders();
+    field_.FollowSkin();
+    tone_.FollowSkin();
 }
 
 Status TAudioMainForm::LanguageMenuClick(std::size_t index) {

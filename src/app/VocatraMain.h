@@ -57,6 +57,9 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     }
 
     Status SkinMenuClick(std::size_t index);
+    // Shows one page with the skin applied afresh for it and the controls where the running
+    // window has them, as a screenshot renders it.
+    Status SelectPage(std::int32_t page);
     Status LanguageMenuClick(std::size_t index);
 
     SkinnedWindow& Window() { return skinned_; }
@@ -80,6 +83,8 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     std::uint16_t ProductId() const override { return presence_.DeviceProductId; }
     bool Present() const override { return presence_.DeviceHandle != nullptr; }
 
+    // The features' controls onto a freshly applied skin.
+    void FollowSkin();
     // False when the chip could not be opened for the last steps.
     bool ShutdownChip();
     void EqReset();

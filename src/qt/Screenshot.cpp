@@ -6,12 +6,8 @@
 
 namespace vocatra {
 
-Status SaveScreenshot(SkinnedWindow& skinned, const QString& title, std::int32_t page,
-                      const QString& file, bool demo) {
-    Status shown = skinned.SelectPage(page);
-    if (!shown) {
-        return shown;
-    }
+Status SaveScreenshot(SkinnedWindow& skinned, const QString& title, const QString& file,
+                      bool demo) {
     MainWindow window(skinned, title, demo);
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || !window.Render().save(&out, "PNG") || !out.commit()) {

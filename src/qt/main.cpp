@@ -149,8 +149,10 @@ int main(int argc, char* argv[]) {
     const vocatra::ShownPictureDecoding decoding(form.Window().Form());
 
     if (screenshot) {
-        const vocatra::Status saved = vocatra::SaveScreenshot(form.Window(), title, options.Page,
-                                                              options.Screenshot, options.Demo);
+        vocatra::Status saved = form.SelectPage(options.Page);
+        if (saved) {
+            saved = vocatra::SaveScreenshot(form.Window(), title, options.Screenshot, options.Demo);
+        }
         return saved ? EXIT_SUCCESS : Fail(options, title, saved.error());
     }
 

@@ -202,6 +202,19 @@ TEST_F(MainFormTest, DraggingABandSliderFollowsThePointerOutsideTheWindowWithinI
     EXPECT_TRUE(Traffic().empty());
 }
 
+// A screenshot selects its page with the skin applied afresh; the sliders stay where the
+// running window put them, not at the skin's design place.
+TEST_F(MainFormTest, APageSelectedForAScreenshotShowsTheSlidersWhereTheWindowHasThem) {
+    TAudioMainForm& form = Start();
+    const Control& bar = form.Window().Form().Get("EQ60HzBarImage");
+    const Control& slider = form.Window().Form().Get("EQ60HzSliderImage");
+    form.OnPointerPress(bar.Left + bar.Width / 2, bar.Top, 0, 0);
+    form.OnPointerRelease(bar.Left + bar.Width / 2, bar.Top, 0, 0);
+    const std::int32_t shown = slider.Top;
+    ASSERT_TRUE(form.SelectPage(1));
+    EXPECT_EQ(form.Window().Form().Get("EQ60HzSliderImage").Top, shown);
+}
+
 TEST_F(MainFormTest, APressAtTheTopOfABarPutsTheSliderAtTheTopOfItsTravel) {
     TAudioMainForm& form = Start();
     const Control& bar = form.Window().Form().Get("EQ60HzBarImage");
