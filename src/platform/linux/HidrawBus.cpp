@@ -84,29 +84,73 @@ unsigned long NodeNumber(const std::string& path) {
     return std::strtoul(path.c_str() + digits + 1, nullptr, 10);
 }
 
+// The hidraw devices of the system; null when they cannot be listed.
+UdevEnumeratePtr ScanHidraw(udev* context) {
+    UdevEnumeratePtr enumeration(context ? udev_enumerate_new(context) : nullptr);
+    if (!enumeration || udev_enumerate_add_match_subsystem(enumeration.get(), "hidraw") < 0 ||
+        udev_enumerate_scan_devices(enumeration.get()) < 0) {
+        return nullptr;
+    }
+    return enumeration;
+}
+
+// The kernel names every hidraw node /dev/hidrawN after its device.
+std::string NodeOf(const std::string& syspath) {
+    return "/dev" + syspath.substr(syspath.rfind('/'));
+}
+
+// A USB ID attribute of the device's USB parent as a number; none when missing.
+std::optional<unsigned long> UsbId(udev_device* hidraw, const char* name) {
+    udev_device* usb = udev_device_get_parent_with_subsystem_devtype(hidraw, "usb", "usb_device");
+    const char* value = usb ? udev_device_get_sysattr_value(usb, name) : nullptr;
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return std::strtoul(value, nullptr, 16);
+}
+
+bool RightsRefused(const std::string& node) {
+    const UniqueFd fd(::open(node.c_str(), O_RDWR | O_CLOEXEC));
+    return !fd && (errno == EACCES || errno == EPERM);
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> HidrawBus::ListInterfaces() {
     UdevPtr context(udev_new());
-    if (!context) {
-        return std::nullopt;
-    }
-    UdevEnumeratePtr enumeration(udev_enumerate_new(context.get()));
-    if (!enumeration || udev_enumerate_add_match_subsystem(enumeration.get(), "hidraw") < 0 ||
-        udev_enumerate_scan_devices(enumeration.get()) < 0) {
+    const UdevEnumeratePtr enumeration = ScanHidraw(context.get());
+    if (!enumeration) {
         return std::nullopt;
     }
     std::vector<std::string> nodes;
     udev_list_entry* entry;
     udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumeration.get())) {
-        // The kernel names every hidraw node /dev/hidrawN after its device.
-        const std::string syspath = udev_list_entry_get_name(entry);
-        nodes.push_back("/dev" + syspath.substr(syspath.rfind('/')));
+        nodes.push_back(NodeOf(udev_list_entry_get_name(entry)));
     }
     std::stable_sort(nodes.begin(), nodes.end(), [](const std::string& a, const std::string& b) {
         return NodeNumber(a) < NodeNumber(b);
     });
     return nodes;
+}
+
+std::vector<std::string> HidrawBus::RefusedInterfaces(std::uint16_t vendorId,
+                                                      std::uint16_t productId) {
+    UdevPtr context(udev_new());
+    const UdevEnumeratePtr enumeration = ScanHidraw(context.get());
+    std::vector<std::string> refused;
+    if (!enumeration) {
+        return refused;
+    }
+    udev_list_entry* entry;
+    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumeration.get())) {
+        const char* syspath = udev_list_entry_get_name(entry);
+        UdevDevicePtr device(udev_device_new_from_syspath(context.get(), syspath));
+        if (device && UsbId(device.get(), "idVendor") == vendorId &&
+            UsbId(device.get(), "idProduct") == productId && RightsRefused(NodeOf(syspath))) {
+            refused.push_back(NodeOf(syspath));
+        }
+    }
+    return refused;
 }
 
 std::unique_ptr<HidHandle> HidrawBus::Open(const std::string& path) {
