@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Start-up to the first painted frame: "vocatra --demo" against a minimal Qt Widgets program
-# that shows one 819 x 513 picture. Both write "FirstPaint" to standard error when their window
-# first paints; the time from the start of the process to that line is taken, the median of
-# RUNS starts each. The goal is a ratio below 1.5 on a display server, as a user starts it: on
-# an X server of its own (Xvfb, 1920 x 1080) when one is installed. Qt's offscreen platform,
-# which has no display to connect to and no window to map, is measured as well and shown.
+# that shows one 819 x 513 picture. Both write "FirstPaint" to standard error (vocatra with
+# --verbose) when their window first paints; the time from the start of the process to that
+# line is taken, the median of RUNS starts each. The goal is a ratio below 1.5 on a display
+# server, as a user starts it: on an X server of its own (Xvfb, 1920 x 1080) when one is
+# installed. Qt's offscreen platform, which has no display to connect to and no window to map,
+# is measured as well and shown.
 # Usage: bench/startup-time.sh [BUILD_FOLDER] [RUNS]
 set -euo pipefail
 build="${1:-build}"
@@ -63,7 +64,7 @@ measure() {
     sleep 1
     stop $!
     for _ in $(seq "$runs"); do
-        vocatra+=("$(first_paint_us "$bin/vocatra" --demo)")
+        vocatra+=("$(first_paint_us "$bin/vocatra" --verbose --demo)")
         minimal+=("$(first_paint_us "$bin/minimal-picture-window" "$bin/Skin/Studio Dark/body.png")")
     done
     v="$(printf '%s\n' "${vocatra[@]}" | median)"

@@ -40,7 +40,7 @@ constexpr std::string_view kUsage =
 std::filesystem::path ConfigFile() {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    return vocatra::ResolveProgramPath(executable, VOCATRA_INSTALL_DATA_DIR).parent_path() /
+    return vocatra::ResolveProgramPath(executable, VOCATRA_DATA_DIR_FROM_BIN).parent_path() /
            vocatra::ToPath(vocatra::kConfigFileName);
 }
 

@@ -21,7 +21,15 @@ fi
 if [ "$#" -gt 0 ]; then
     exec "$program" "$@"
 fi
-if "$program" --probe 2>/dev/null; then
+probe=0
+"$program" --probe >"build/probe.txt" 2>/dev/null || probe=$?
+if [ "$probe" -eq 2 ]; then
+    # A chip is plugged in, but this user may not open it yet: say what to run.
+    cat build/probe.txt
+    echo "Starting the demo until then."
+    exec "$program" --demo
+fi
+if [ "$probe" -eq 0 ]; then
     # The chip's room effects and virtual 7.1 go through the driver extension service; without
     # it the panel shows the chip as present without driver. Start it beside the program when
     # its user unit is not running, and end it with the program.

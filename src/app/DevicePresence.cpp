@@ -1,7 +1,9 @@
 #include "app/DevicePresence.h"
 
 #include <chrono>
+#include <utility>
 
+#include "app/ChipAccess.h"
 #include "common/Diagnostics.h"
 #include "device/DeviceIdMgr.h"
 
@@ -19,6 +21,17 @@ void DevicePresence::TakeIds(const DeviceSearchResult& result) {
     DeviceProductId = ids.ProductId;
 }
 
+void DevicePresence::SayWhenRefused() {
+    const auto refusal = ChipAccessRefusal(services_.Hid, DeviceVendorId, DeviceProductId);
+    if (!refusal) {
+        return;
+    }
+    Diagnostic(*refusal);
+    if (!std::exchange(refusalShown_, true)) {
+        host_.ShowAccessRefused(*refusal);
+    }
+}
+
 void DevicePresence::DetectDevice(const SupportedDevices& devices) {
     TakeIds(FindSupportedDevice(services_.Tree, devices));
     DeviceHandle = OpenChip(services_.Hid, DeviceVendorId, DeviceProductId);
@@ -30,6 +43,9 @@ void DevicePresence::DetectDevice(const SupportedDevices& devices) {
     }
     Show(state);
     settings_.WritesEnabled = state == DeviceState::Active ? 1 : 0;
+    if (!DeviceHandle && DeviceVendorId != 0) {
+        SayWhenRefused();
+    }
 }
 
 void DevicePresence::OnDeviceChange(const DeviceEvent& event) {
@@ -66,6 +82,7 @@ void DevicePresence::OnDeviceArrival(const DeviceEvent&) {
     if (!handle) {
         Show(DeviceState::Absent);
         settings_.WritesEnabled = 0;
+        SayWhenRefused();
     } else if (services_.Driver.ProbeDriverChannel(DeviceVendorId, DeviceProductId) == 0) {
         settings_.WritesEnabled = 1;
         host_.RestoreLedLine();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 #include "app/DeviceSearch.h"
 #include "device/DeviceState.h"
@@ -29,6 +30,8 @@ class DevicePresenceHost {
     virtual bool ReadMicStateOfChip(std::uint16_t vendorId, std::uint16_t productId) = 0;
     // Closes the level meter's capture when it is open.
     virtual void CloseLevelMeterCapture() = 0;
+    // Tells the user, in a box, that the chip is there but may not be opened, and what to do.
+    virtual void ShowAccessRefused(std::u16string_view message) = 0;
 };
 
 struct DeviceServices {
@@ -70,12 +73,16 @@ class DevicePresence {
   private:
     void Show(DeviceState state);
     void TakeIds(const DeviceSearchResult& result);
+    // The chip found did not open: when its node refuses this user, a diagnostic line every
+    // time and a box the first time.
+    void SayWhenRefused();
 
     DeviceServices services_;
     DevicePresenceHost& host_;
     SoundSettings& settings_;
     std::filesystem::path configFile_;
     DesKey listKey_;
+    bool refusalShown_ = false;
 };
 
 }  // namespace vocatra

@@ -4,10 +4,12 @@
 
 namespace vocatra {
 
-// The program path whose folder holds the program's own files: the executable itself when
-// its folder carries the configuration file (a build tree, a portable copy), else the same
-// file name in the installed data folder.
+// The program path whose folder holds the program's own files: the same file name in the
+// installed data folder when that carries the configuration file, else the executable itself
+// when its own folder does (a build tree, a portable copy), else the installed one, so that a
+// missing installation is reported where it belongs. `dataFolder` is taken relative to the
+// executable's folder, so that an installation works under whatever prefix it was put.
 std::filesystem::path ResolveProgramPath(const std::filesystem::path& executable,
-                                         const std::filesystem::path& installedDataFolder);
+                                         const std::filesystem::path& dataFolder);
 
 }  // namespace vocatra

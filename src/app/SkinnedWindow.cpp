@@ -88,6 +88,15 @@ void SkinnedWindow::ListLanguages() {
         languageMenu_.Items.push_back({ReadIniString(ToPath(config_.ConfigFilePath),
                                                      kFolderMapSection, folder, kDisplayNameRoom)});
     }
+    for (std::size_t i = 0; i < languageFolders_.size() && languageName_.empty(); ++i) {
+        for (const std::u16string& preferred : preferredLanguages_) {
+            if (EqualsIgnoreCase(languageFolders_[i], preferred) ||
+                EqualsIgnoreCase(languageMenu_.Items[i].Caption, preferred)) {
+                languageName_ = languageFolders_[i];
+                break;
+            }
+        }
+    }
     // The tick follows the folder name, not the caption shown.
     for (std::size_t i = 0; i < languageFolders_.size(); ++i) {
         if (languageFolders_[i] == languageName_) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AppConfig.h"
 #include "common/Result.h"
@@ -34,6 +35,13 @@ class SkinnedWindow final : public WindowFace {
 
     SkinnedWindow(const AppConfig& config, PictureLoader& loader, const TextMeasurer& measurer,
                   std::filesystem::path choiceFolder);
+
+    // Names of the user's language (from the locale: "German", "Deutsch"). While no language
+    // was ever chosen, the start-up takes the pack whose folder or menu caption is one of
+    // them; without one it reads the language root's own pack. Set before StartUp.
+    void PreferLanguages(std::vector<std::u16string> names) {
+        preferredLanguages_ = std::move(names);
+    }
 
     // Reads the stored choice, picks the pack set for the screen, lists the packs, loads and
     // applies the language and the skin, shows the device state and the first page.
@@ -101,6 +109,7 @@ class SkinnedWindow final : public WindowFace {
     ChoiceMenu skinMenu_;
     ChoiceMenu languageMenu_;
     std::vector<std::u16string> languageFolders_;
+    std::vector<std::u16string> preferredLanguages_;
     std::optional<WindowRegion> region_;
     std::u16string skinName_;
     std::u16string languageName_;

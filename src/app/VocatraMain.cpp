@@ -91,11 +91,25 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
                                        FromPath(profiles_.LastProfileFile()) + u"' (" +
                                        loaded.error().message + u"); it started with the rest.";
         Diagnostic(warning);
-        startUpWarning_ = warning;
+        AddStartUpWarning(warning);
     }
     skinned_.ShowPage(1);
     startingUp_ = false;
     return Ok();
+}
+
+void TAudioMainForm::AddStartUpWarning(std::u16string_view text) {
+    startUpWarning_ =
+        startUpWarning_ ? *startUpWarning_ + u"\n\n" + std::u16string(text) : std::u16string(text);
+}
+
+void TAudioMainForm::ShowAccessRefused(std::u16string_view message) {
+    // The window is not there yet during the start-up: the box waits until it shows.
+    if (startingUp_) {
+        AddStartUpWarning(message);
+    } else {
+        host_.ShowWarning(message);
+    }
 }
 
 void TAudioMainForm::ShutdownSequence() {

@@ -51,7 +51,8 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     void OnTimer(FormTimer timer);
     // The Bee box of the Virtual 7.1 page was ticked or unticked.
     void BeeCheckBoxClick(bool ticked);
-    // What the start-up could not do but went on without, for the user once the window shows.
+    // What the start-up could not do but went on without, or what the user should do about
+    // it, for the user once the window shows.
     std::optional<std::u16string> TakeStartUpWarning() {
         return std::exchange(startUpWarning_, {});
     }
@@ -78,6 +79,7 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     void RestoreLedLine() override;
     bool ReadMicStateOfChip(std::uint16_t vendorId, std::uint16_t productId) override;
     void CloseLevelMeterCapture() override;
+    void ShowAccessRefused(std::u16string_view message) override;
     // ChipTarget
     std::uint16_t VendorId() const override { return presence_.DeviceVendorId; }
     std::uint16_t ProductId() const override { return presence_.DeviceProductId; }
@@ -85,6 +87,7 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
 
     // The features' controls onto a freshly applied skin.
     void FollowSkin();
+    void AddStartUpWarning(std::u16string_view text);
     // False when the chip could not be opened for the last steps.
     bool ShutdownChip();
     void EqReset();

@@ -1,21 +1,11 @@
 #include "common/Diagnostics.h"
 
-#include <cstdio>
-
 #include "common/Text.h"
 
 namespace vocatra {
 namespace {
 
 constexpr std::size_t kLineRoom = 255;
-
-void WriteToStandardError(std::u16string_view line) {
-    std::string text = Utf16ToUtf8(line);
-    if (text.empty() || text.back() != '\n') {
-        text.push_back('\n');
-    }
-    std::fputs(text.c_str(), stderr);
-}
 
 DiagnosticSink& CurrentSink() {
     static DiagnosticSink sink;
@@ -27,8 +17,6 @@ DiagnosticSink& CurrentSink() {
 void Diagnostic(std::u16string_view line) {
     if (const auto& sink = CurrentSink()) {
         sink(line);
-    } else {
-        WriteToStandardError(line);
     }
 }
 

@@ -7,8 +7,9 @@
 
 namespace vocatra {
 
-// Diagnostic lines are always written: no level, no log file. By default they go to standard
-// error; a front end or a test may route them elsewhere.
+// Diagnostic lines say what the program does, for whoever asks: no level, no log file. They
+// go nowhere until a front end or a test routes them somewhere (the program shows them with
+// --verbose). Errors the user must act on are not diagnostics.
 void Diagnostic(std::u16string_view line);
 
 // Replaces "%s" in `pattern` with `value` and cuts the result to 255 characters, the size of
@@ -17,7 +18,7 @@ std::u16string FormatDiagnostic(std::u16string_view pattern, std::u16string_view
 
 using DiagnosticSink = std::function<void(std::u16string_view)>;
 
-// Routes the lines to `sink` (an empty sink restores standard error); returns the previous one.
+// Routes the lines to `sink` (an empty sink makes them silent again); returns the previous one.
 DiagnosticSink SetDiagnosticSink(DiagnosticSink sink);
 
 // Collects the lines written while it lives.

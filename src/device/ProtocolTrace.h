@@ -39,6 +39,10 @@ class TracingHidBus final : public HidBus {
 
     std::optional<std::vector<HidInterface>> ListInterfaces() override;
     std::unique_ptr<HidHandle> Open(const std::string& path) override;
+    std::vector<std::string> RefusedInterfaces(std::uint16_t vendorId,
+                                               std::uint16_t productId) override {
+        return inner_.RefusedInterfaces(vendorId, productId);
+    }
 
   private:
     HidBus& inner_;

@@ -51,6 +51,10 @@ class HidBus {
     virtual std::optional<std::vector<HidInterface>> ListInterfaces() = 0;
     // Opens an interface for reading and writing; null when it does not open.
     virtual std::unique_ptr<HidHandle> Open(const std::string& path) = 0;
+    // Paths of the present interfaces carrying both IDs that this user lacks the rights to
+    // open (the device is there, its node's permissions keep the program out).
+    virtual std::vector<std::string> RefusedInterfaces(std::uint16_t vendorId,
+                                                       std::uint16_t productId) = 0;
 };
 
 }  // namespace vocatra

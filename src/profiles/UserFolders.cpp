@@ -5,6 +5,7 @@
 #include "common/FileBytes.h"
 #include "common/FileNames.h"
 #include "common/IniProfile.h"
+#include "common/IntegerConversion.h"
 #include "common/Text.h"
 
 namespace vocatra {
@@ -15,6 +16,10 @@ constexpr std::u16string_view kLanguageSection = u"Language";
 constexpr std::u16string_view kLanguageKey = u"DefaultLanguage";
 constexpr std::u16string_view kSkinSection = u"Skin";
 constexpr std::u16string_view kSkinKey = u"DefaultSkin";
+constexpr std::u16string_view kWindowSection = u"Window";
+constexpr std::u16string_view kLeftKey = u"Left";
+constexpr std::u16string_view kTopKey = u"Top";
+constexpr std::size_t kNumberRoom = 15;
 
 std::filesystem::path Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -66,6 +71,30 @@ void WriteLanguageSkinChoice(const std::filesystem::path& profileFolder,
         {kLanguageSection, kLanguageKey, std::u16string(language.substr(0, kNameRoom))},
         {kSkinSection, kSkinKey, std::u16string(skin.substr(0, kNameRoom))}};
     (void)WriteIniStrings(file, entries);
+}
+
+std::optional<WindowPlace> ReadWindowPlace(const std::filesystem::path& profileFolder) {
+    if (!ChoiceFileExists(profileFolder)) {
+        return std::nullopt;
+    }
+    const std::filesystem::path file = ChoiceFile(profileFolder);
+    const Result<std::int32_t> left =
+        StrictToInt(ReadIniString(file, kWindowSection, kLeftKey, kNumberRoom));
+    const Result<std::int32_t> top =
+        StrictToInt(ReadIniString(file, kWindowSection, kTopKey, kNumberRoom));
+    if (!left || !top) {
+        return std::nullopt;
+    }
+    return WindowPlace{*left, *top};
+}
+
+void WriteWindowPlace(const std::filesystem::path& profileFolder, WindowPlace place) {
+    if (!ChoiceFileExists(profileFolder)) {
+        return;
+    }
+    const IniEntry entries[] = {{kWindowSection, kLeftKey, Utf8ToUtf16(std::to_string(place.Left))},
+                                {kWindowSection, kTopKey, Utf8ToUtf16(std::to_string(place.Top))}};
+    (void)WriteIniStrings(ChoiceFile(profileFolder), entries);
 }
 
 bool EnsureUserChoiceFile(const std::filesystem::path& profileFolder) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,20 @@ void ReadLanguageSkinChoice(const std::filesystem::path& profileFolder, std::u16
 // Stores both names, only when the per-user configuration file exists.
 void WriteLanguageSkinChoice(const std::filesystem::path& profileFolder,
                              std::u16string_view language, std::u16string_view skin);
+
+// Where the main window's top left corner stood on the screen at the last exit.
+struct WindowPlace {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+
+// The stored place from the per-user configuration file; none when the file or a key is
+// missing or not an integer.
+std::optional<WindowPlace> ReadWindowPlace(const std::filesystem::path& profileFolder);
+
+// Stores the place, only when the per-user configuration file exists.
+void WriteWindowPlace(const std::filesystem::path& profileFolder, WindowPlace place);
 
 // A desktop session has no installer step, so the folder and an empty choice file are made at
 // start-up when missing. Returns false when they cannot be made.

@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "common/Diagnostics.h"
 #include "common/IntegerConversion.h"
 #include "common/Text.h"
 
@@ -15,6 +14,8 @@ constexpr std::array<std::string_view, 12> kQtSwitchesWithValue = {
     "-platform",        "-platformpluginpath", "-platformtheme", "-plugin",
     "-qwindowgeometry", "-qwindowicon",        "-qwindowtitle",  "-session",
     "-display",         "-geometry",           "-style",         "-stylesheet"};
+// The pages a user reaches: Equalizer, Effects, Microphone, Virtual 7.1.
+constexpr std::int32_t kLastPage = 4;
 constexpr std::array<std::string_view, 5> kQtSwitches = {"-reverse", "-widgetcount", "-nograb",
                                                          "-dograb", "-sync"};
 
@@ -42,10 +43,12 @@ std::string UsageText() {
            "  --demo               run with a virtual chip and driver instead of the real ones\n"
            "  --trace FILE         append every exchange with the chip and the driver to FILE\n"
            "  --quit               ask the running Vocatra to close, saving its settings\n"
-           "  --probe              exit 0 when a supported chip is plugged in, 1 otherwise\n"
+           "  --probe              exit 0 when a supported chip is plugged in, 1 when none is,\n"
+           "                       2 when one is but this user may not open it (no udev rule)\n"
            "  --screenshot FILE    render the window to a PNG file without showing it, then end\n"
-           "  --page N             the page --screenshot renders (1 to 5, default 1)\n"
-           "  -boot                start hidden in the notification area\n"
+           "  --page N             the page --screenshot renders (1 to 4, default 1)\n"
+           "  -boot                start hidden in the notification area (minimised without one)\n"
+           "  --verbose            write diagnostic lines to standard error\n"
            "  --help               show this text\n"
            "  --version            show the version\n";
 }
@@ -64,6 +67,8 @@ Result<CommandLine> ParseCommandLine(int argc, char** argv) {
             options.Quit = true;
         } else if (argument == "--probe") {
             options.Probe = true;
+        } else if (argument == "--verbose") {
+            options.Verbose = true;
         } else if (argument.find("-boot") != std::string_view::npos) {
             // A plain substring test, as autostart entries have always passed it.
             options.Boot = true;
@@ -82,17 +87,19 @@ Result<CommandLine> ParseCommandLine(int argc, char** argv) {
                 options.Screenshot = Local(value);
             } else if (argument == "--page") {
                 Result<std::int32_t> page = StrictToInt(Utf8ToUtf16(value));
-                if (!page || *page < 1 || *page > 5) {
-                    return Error{u"'" + Utf8ToUtf16(value) + u"' is not a page number from 1 to 5"};
+                if (!page || *page < 1 || *page > kLastPage) {
+                    return Error{u"'" + Utf8ToUtf16(value) + u"' is not a page number from 1 to 4"};
                 }
                 options.Page = *page;
+            } else if (argument.ends_with("-platform")) {
+                options.Platform = Local(value);
             }
         } else if (argument.starts_with("--")) {
             return Error{u"Unknown option '" + Utf8ToUtf16(argument) + u"'"};
         } else {
             // Words that are not ours have no effect, as autostart entries of other programs'
             // habits ("-BOOT", "-serviceboot") expect; the "--" options are ours to refuse.
-            Diagnostic(u"Ignored the argument '" + Utf8ToUtf16(argument) + u"'");
+            options.Ignored.emplace_back(argument);
         }
     }
     return options;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/Result.h"
 
@@ -18,6 +19,10 @@ struct CommandLine {
     bool Probe = false;    // --probe: exit 0 when a supported chip is plugged in
     QString Screenshot;    // --screenshot FILE: render page N (--page N) to a PNG and end
     std::int32_t Page = 1;
+    bool Verbose = false;  // --verbose: show the diagnostic lines on standard error
+    QString Platform;      // Qt's -platform NAME, when given
+    // Words that are not ours and change nothing; named in diagnostics once they are routed.
+    std::vector<std::string> Ignored;
     // "-boot" starts hidden in the notification area; "-start" is accepted and changes
     // nothing. Both are looked for among the arguments, never in the program's own path.
     bool Boot = false;

@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
 
@@ -14,10 +16,14 @@
 namespace vocatra {
 
 MainWindow::MainWindow(SkinnedWindow& skinned, const QString& title, bool demo, QWidget* parent)
-    : QWidget(parent), skinned_(skinned), demo_(demo) {
+    : QWidget(parent),
+      skinned_(skinned),
+      demo_(demo),
+      translucent_(QGuiApplication::platformName().startsWith(QLatin1String("wayland"))),
+      notificationArea_(&QSystemTrayIcon::isSystemTrayAvailable) {
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowTitle(demo ? title + QStringLiteral(" (demo)") : title);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(translucent_ ? Qt::WA_TranslucentBackground : Qt::WA_OpaquePaintEvent);
     for (const Control& control : skinned_.Form().Controls()) {
         if (control.IsWindowed()) {
             auto* box = new QCheckBox(this);
@@ -68,6 +74,9 @@ void MainWindow::Refresh() {
 
 void MainWindow::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
+    if (const QRegion outline = Outline(); translucent_ && !outline.isEmpty()) {
+        painter.setClipRegion(outline);  // the rest stays as cleared: transparent
+    }
     painter.fillRect(rect(), Qt::black);
     PaintForm(painter, skinned_.Form());
     if (demo_) {
@@ -106,6 +115,11 @@ QImage MainWindow::Render() {
 }
 
 void MainWindow::HideToTray() {
+    // A window hidden with no icon to bring it back would run on unseen.
+    if (!notificationArea_()) {
+        MinimizePlain();
+        return;
+    }
     hide();
 }
 
@@ -168,7 +182,7 @@ void MainWindow::changeEvent(QEvent* event) {
     }
     if (!isMinimized()) {
         plainMinimize_ = false;
-    } else if (!plainMinimize_) {
+    } else if (!plainMinimize_ && notificationArea_()) {
         // The window manager's minimise leaves only the tray icon; hide once the state
         // change is through.
         QTimer::singleShot(0, this, &MainWindow::HideToTray);

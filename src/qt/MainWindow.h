@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,8 +31,14 @@ class MainWindow : public QWidget {
     // The window as it looks now, outside its outline transparent.
     QImage Render();
 
-    // Only the notification-area icon remains.
+    // Only the notification-area icon remains; without a notification area the window is
+    // minimised instead, so that its taskbar entry brings it back.
     void HideToTray();
+    // How the window learns whether the desktop has a notification area (Qt's answer unless
+    // a test says otherwise).
+    void SetNotificationAreaTest(std::function<bool()> available) {
+        notificationArea_ = std::move(available);
+    }
     // Shown again, in front and active.
     void RestoreFromTray();
     // An ordinary minimise that keeps the taskbar button (a system minimise hides to the tray).
@@ -65,11 +72,15 @@ class MainWindow : public QWidget {
 
     SkinnedWindow& skinned_;
     bool demo_;
+    // On Wayland the window's mask does not cut its outline: the window is translucent there,
+    // and only the outline is painted.
+    bool translucent_;
     bool painted_ = false;
     bool plainMinimize_ = false;
     QPoint pressScreen_;
     std::optional<QPoint> manualDragOffset_;  // pointer to window origin while it moves itself
     std::map<std::string, QCheckBox*> checkBoxes_;
+    std::function<bool()> notificationArea_;
 };
 
 }  // namespace vocatra

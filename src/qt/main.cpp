@@ -5,15 +5,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "app/ChipProbe.h"
 #include "app/VocatraMain.h"
 #include "common/Diagnostics.h"
 #include "common/Text.h"
+#include "platform/linux/HidrawBus.h"
 #include "platform/linux/NettleDesCipher.h"
 #include "platform/linux/UdevDeviceTree.h"
+#include "profiles/UserFolders.h"
 #include "qt/CommandLine.h"
+#include "qt/DiagnosticLog.h"
+#include "qt/DisplayCheck.h"
 #include "qt/FontSetUp.h"
 #include "qt/MainWindow.h"
 #include "qt/PlatformAssembly.h"
@@ -24,6 +29,7 @@
 #include "qt/StartUp.h"
 #include "qt/TerminationSignals.h"
 #include "qt/TrayIcon.h"
+#include "qt/WindowPlace.h"
 
 namespace {
 
@@ -31,16 +37,19 @@ void Say(const std::u16string& text) {
     std::fprintf(stderr, "%s\n", vocatra::Utf16ToUtf8(text).c_str());
 }
 
-// A start-up error ends the program with a failure code; a screenshot run has no one to
-// show a box to and writes it to standard error.
+// A start-up error ends the program with a failure code. It goes to standard error, where a
+// start from a terminal or a session log keeps it, and into a box unless a screenshot run has
+// no one to show it to.
 int Fail(const vocatra::CommandLine& options, const QString& title, const vocatra::Error& error) {
+    Say(error.message);
     if (options.Screenshot.isEmpty()) {
         vocatra::ShowErrorBox(title, error);
-    } else {
-        Say(error.message);
     }
     return EXIT_FAILURE;
 }
+
+// --probe's exit code when a supported chip is plugged in but this user may not open it.
+constexpr int kProbeChipRefused = 2;
 
 // --quit and --probe need neither a display nor a window.
 int RunWithoutWindow(int argc, char* argv[], const vocatra::CommandLine& options) {
@@ -49,11 +58,21 @@ int RunWithoutWindow(int argc, char* argv[], const vocatra::CommandLine& options
         vocatra::LoadConfiguration(QCoreApplication::applicationFilePath());
     if (options.Probe) {
         vocatra::UdevDeviceTree tree;
+        vocatra::HidrawBus hid;
         vocatra::NettleDesCipher cipher;
-        const bool present = vocatra::SupportedChipPresent(config, tree, cipher);
-        std::printf("%s\n", present ? "A supported chip is plugged in."
-                                    : "No supported chip is plugged in.");
-        return present ? EXIT_SUCCESS : EXIT_FAILURE;
+        const vocatra::ChipProbeResult probe = vocatra::ProbeChip(config, tree, hid, cipher);
+        switch (probe.Found) {
+            case vocatra::ChipProbeResult::Kind::Present:
+                std::printf("A supported chip is plugged in.\n");
+                return EXIT_SUCCESS;
+            case vocatra::ChipProbeResult::Kind::Refused:
+                std::printf("%s\n", vocatra::Utf16ToUtf8(probe.Message).c_str());
+                return kProbeChipRefused;
+            case vocatra::ChipProbeResult::Kind::Absent:
+                break;
+        }
+        std::printf("No supported chip is plugged in.\n");
+        return EXIT_FAILURE;
     }
     vocatra::SingleInstance instance(QString::fromStdU16String(config.InstallAppTitle));
     if (!instance.Send(vocatra::SingleInstance::Request::Quit)) {
@@ -78,6 +97,10 @@ int main(int argc, char* argv[]) {
         return EXIT_FAILURE;
     }
     const vocatra::CommandLine& options = *parsed;
+    vocatra::RouteDiagnosticsToLog(options.Verbose);
+    for (const std::string& word : options.Ignored) {
+        vocatra::Diagnostic(u"Ignored the argument '" + vocatra::Utf8ToUtf16(word) + u"'");
+    }
     if (options.Help) {
         std::fputs(vocatra::UsageText().c_str(), stdout);
         return EXIT_SUCCESS;
@@ -93,8 +116,14 @@ int main(int argc, char* argv[]) {
     if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    if (!screenshot && !vocatra::GraphicalSessionAvailable(options.Platform)) {
+        Say(vocatra::Utf8ToUtf16(vocatra::kNoDisplayMessage));
+        return EXIT_FAILURE;
+    }
     vocatra::FontSetUp fontSetUp;
+    std::optional<vocatra::DisplayFailureGuard> displayGuard(std::in_place);
     QApplication application(argc, argv);
+    displayGuard.reset();
     QApplication::setApplicationVersion(VOCATRA_VERSION);
     // Hidden in the tray, the window is not the last one open when a message box closes.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -141,6 +170,7 @@ int main(int argc, char* argv[]) {
     }
     vocatra::QtFormHost host(title);
     vocatra::TAudioMainForm form(config, services, host);
+    form.Window().PreferLanguages(vocatra::LocaleLanguageNames());
     if (vocatra::Status status = form.MainWindowConstruction(PrimaryScreen()); !status) {
         return Fail(options, title, status.error());
     }
@@ -169,8 +199,8 @@ int main(int argc, char* argv[]) {
     QObject::connect(&instance, &vocatra::SingleInstance::activateRequested, &window,
                      &vocatra::MainWindow::RestoreFromTray);
 
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    window.move(available.center() - window.rect().center());
+    const std::filesystem::path profileFolder = vocatra::ProfileFolder(config.InstallFolderName);
+    vocatra::PlaceMainWindow(window, profileFolder);
     window.show();
     if (auto warning = form.TakeStartUpWarning()) {
         QTimer::singleShot(0, &window,
@@ -178,6 +208,7 @@ int main(int argc, char* argv[]) {
     }
     // A request to end that came during the start-up has been waiting for the loop.
     const int code = ending ? EXIT_SUCCESS : QApplication::exec();
+    vocatra::RememberMainWindowPlace(window, profileFolder);
     form.ShutdownSequence();
     return code;
 }

@@ -136,12 +136,18 @@ TEST_F(AppConfigTest, AConfigurationThatCannotServeIsNamedWithItsFault) {
         LoadWith("[Language]\nLanguageFolderName=Language\n[Skin]\nSkinFolderName=Skin\n")));
 }
 
-TEST(ProgramLocation, PrefersTheExecutablesFolderWhenItHoldsTheConfiguration) {
-    TempFolder build;
-    const auto executable = build / "vocatra";
-    EXPECT_EQ(ResolveProgramPath(executable, "/usr/share/vocatra"), "/usr/share/vocatra/vocatra");
-    WriteBytes(build / "AudioConfig.cfg", "");
-    EXPECT_EQ(ResolveProgramPath(executable, "/usr/share/vocatra"), executable);
+TEST(ProgramLocation, FindsTheFilesBesideTheInstalledProgramThenInTheBuildTree) {
+    TempFolder prefix;
+    const auto executable = prefix / "bin" / "vocatra";
+    const auto installed = prefix / "share" / "vocatra" / "vocatra";
+    std::filesystem::create_directories(installed.parent_path());
+    std::filesystem::create_directories(executable.parent_path());
+    EXPECT_EQ(ResolveProgramPath(executable, "../share/vocatra"), installed)
+        << "with neither, the installed place is the one to name";
+    WriteBytes(prefix / "bin" / "AudioConfig.cfg", "");
+    EXPECT_EQ(ResolveProgramPath(executable, "../share/vocatra"), executable);
+    WriteBytes(installed.parent_path() / "AudioConfig.cfg", "");
+    EXPECT_EQ(ResolveProgramPath(executable, "../share/vocatra"), installed);
 }
 
 }  // namespace

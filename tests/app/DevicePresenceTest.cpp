@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DeviceEntryMaker.h"
 #include "common/Diagnostics.h"
 #include "device/DeviceIdMgr.h"
@@ -30,8 +32,10 @@ struct RecordingHost final : DevicePresenceHost {
         return EndpointFound;
     }
     void CloseLevelMeterCapture() override { ++CaptureCloses; }
+    void ShowAccessRefused(std::u16string_view message) override { Refusals.emplace_back(message); }
 
     std::vector<DeviceState> Shown;
+    std::vector<std::u16string> Refusals;
     int LedRestores = 0;
     int MicReads = 0;
     int CaptureCloses = 0;
@@ -242,6 +246,26 @@ TEST_F(DevicePresenceTest, MonitorEventsReachTheHandlers) {
     EXPECT_EQ(host_.Shown, (std::vector<DeviceState>{DeviceState::Active, DeviceState::Absent,
                                                      DeviceState::Active}));
     EXPECT_TRUE(monitor.TakeEvents().empty());
+}
+
+TEST_F(DevicePresenceTest, AChipTheUserMayNotOpenIsSaidAtEveryFindAndShownOnce) {
+    bus_.Refuse("/dev/hidraw1");
+    const std::u16string said =
+        u"Vocatra found the USB audio chip d5f2:9001 but may not open /dev/hidraw1. Install the "
+        u"udev rule that lets the user at the seat open it:\n"
+        u"  echo 'SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"d5f2\", ATTRS{idProduct}==\"9001\", "
+        u"TAG+=\"uaccess\"' | sudo tee /etc/udev/rules.d/70-vocatra.rules\n"
+        u"  sudo udevadm control --reload\n"
+        u"  sudo udevadm trigger --subsystem-match=hidraw\n"
+        u"then unplug the headset and plug it in again.";
+    DiagnosticCapture lines;
+    Detect();
+    EXPECT_EQ(presence_.State, DeviceState::Absent);
+    presence_.OnDeviceChange(Arrival());
+    presence_.OnDeviceChange(Arrival());
+    EXPECT_EQ(presence_.State, DeviceState::Absent);
+    EXPECT_EQ(host_.Refusals, std::vector<std::u16string>{said});
+    EXPECT_EQ(std::count(lines.lines().begin(), lines.lines().end(), said), 3);
 }
 
 }  // namespace

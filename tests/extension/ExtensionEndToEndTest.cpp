@@ -139,7 +139,8 @@ TEST_F(ExtensionEndToEnd, TheProgramItselfFindsTheChipActiveAndItsShutdownReache
     testbed_.AddUsbChip(chip_);
     auto service = StartService();
     const std::filesystem::path trace = folder_ / "vocatra.trace";
-    test::ProgramRun program(folder_.path(), "vocatra", VOCATRA_PROGRAM, {"--trace", trace});
+    test::ProgramRun program(folder_.path(), "vocatra", VOCATRA_PROGRAM,
+                             {"--verbose", "--trace", trace});
     ASSERT_TRUE(program.WaitUntilShown()) << program.Err();
     const std::string startUp = test::ReadBytes(trace);
     EXPECT_TRUE(test::Contains(startUp, "HID OPEN d5f2:9001 /dev/hidraw1\n")) << startUp;

@@ -16,6 +16,7 @@
 #include "platform/sim/RecordingSleeper.h"
 #include "platform/sim/VirtualExtension.h"
 #include "support/ChipTestbed.h"
+#include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
 namespace vocatra {
@@ -181,6 +182,45 @@ TEST_F(HidrawIntegrationTest, PresentUsbInterfacesGiveTheirHardwareIds) {
                                   }));
 }
 
+TEST_F(HidrawIntegrationTest, ANodeTheUserMayNotOpenIsToldFromOneThatIsNotThere) {
+    EXPECT_TRUE(bus_.RefusedInterfaces(0xD5F2, 0x9001).empty());
+    testbed_.DenyAccess(chipUsb_);
+    const test::FilePermissionsObeyed obeyed;
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(bus_.RefusedInterfaces(0xD5F2, 0x9001), std::vector<std::string>{"/dev/hidraw1"});
+    EXPECT_TRUE(bus_.RefusedInterfaces(0x046D, 0xC52B).empty()) << "the keyboard opens";
+    EXPECT_TRUE(bus_.RefusedInterfaces(0xD5F2, 0x9002).empty());
+    EXPECT_EQ(OpenHidrawDescriptors(), 0u);
+}
+
+#ifdef VOCATRA_PROGRAM
+TEST_F(HidrawIntegrationTest, ProbeTellsAChipTheUserMayNotOpenByItsOwnExitCode) {
+    test::TempFolder folder;
+    test::UseFreshUserFolders(folder.path());
+    const auto probe = [&folder] {
+        const std::vector<std::string> command =
+            test::ObeyingFilePermissions({VOCATRA_PROGRAM, "--probe"});
+        auto run = std::make_unique<test::ProgramRun>(
+            folder.path(), "probe", command.front(),
+            std::vector<std::string>(command.begin() + 1, command.end()));
+        run->Wait(std::chrono::seconds(30));
+        return run;
+    };
+    auto allowed = probe();
+    EXPECT_EQ(allowed->Wait({}), 0) << allowed->Err();
+    EXPECT_EQ(allowed->Out(), "A supported chip is plugged in.\n");
+
+    testbed_.DenyAccess(chipUsb_);
+    auto refused = probe();
+    EXPECT_EQ(refused->Wait({}), 2) << refused->Err();
+    EXPECT_TRUE(test::Contains(refused->Out(),
+                               "Vocatra found the USB audio chip d5f2:9001 but may not open "
+                               "/dev/hidraw1. Install the udev rule"))
+        << refused->Out();
+    EXPECT_TRUE(test::Contains(refused->Out(), "sudo udevadm trigger --subsystem-match=hidraw"));
+}
+#endif
+
 std::vector<DeviceEvent> WaitForEvents(DeviceMonitor& monitor, std::size_t count) {
     std::vector<DeviceEvent> events;
     while (events.size() < count) {
@@ -219,6 +259,7 @@ struct NullHost final : DevicePresenceHost {
     void RestoreLedLine() override {}
     bool ReadMicStateOfChip(std::uint16_t, std::uint16_t) override { return false; }
     void CloseLevelMeterCapture() override {}
+    void ShowAccessRefused(std::u16string_view) override {}
 };
 
 TEST_F(HidrawIntegrationTest, DetectsTheChipAndFollowsItsRemovalAndReturn) {

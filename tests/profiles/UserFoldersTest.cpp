@@ -6,30 +6,16 @@
 #include <optional>
 
 #include "profiles/SoundSettings.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 namespace vocatra {
 namespace {
 
 using test::ReadBytes;
+using test::ScopedEnvironment;
 using test::TempFolder;
 using test::WriteBytes;
-
-// Sets an environment variable for one test and restores it afterwards.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnvironment() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(UserFolders, FollowTheBaseDirectoryRules) {
     ScopedEnvironment home("HOME", "/home/ann");
@@ -83,6 +69,20 @@ TEST(LanguageSkinChoice, StartUpMakesTheFolderAndAnEmptyChoiceOnce) {
     ReadLanguageSkinChoice(profiles, language, skin);
     EXPECT_EQ(language, u"German");
     EXPECT_EQ(skin, u"Light");
+}
+
+TEST(WindowPlaceChoice, StoredBesideTheOtherChoicesAndReadBackWhole) {
+    TempFolder folder;
+    WriteWindowPlace(folder.path(), {10, 20});
+    EXPECT_FALSE(std::filesystem::exists(folder / "AudioConfig.cfg")) << "the file was made";
+    WriteBytes(folder / "AudioConfig.cfg", "[Language]\nDefaultLanguage=German\n");
+    EXPECT_EQ(ReadWindowPlace(folder.path()), std::nullopt);
+    WriteWindowPlace(folder.path(), {-1280, 24});
+    EXPECT_EQ(ReadWindowPlace(folder.path()), (WindowPlace{-1280, 24}));
+    EXPECT_EQ(ReadBytes(folder / "AudioConfig.cfg"),
+              "[Language]\nDefaultLanguage=German\n[Window]\nLeft=-1280\nTop=24\n");
+    WriteBytes(folder / "AudioConfig.cfg", "[Window]\nLeft=12px\nTop=24\n");
+    EXPECT_EQ(ReadWindowPlace(folder.path()), std::nullopt) << "a broken place is no place";
 }
 
 TEST(SoundSettings, StartValues) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/Diagnostics.h"
 #include "common/Text.h"
 
 namespace vocatra {
@@ -31,9 +30,11 @@ TEST(CommandLine, BootIsLookedForInTheArgumentsOnly) {
 TEST(CommandLine, TakesItsOwnAndQtsSwitchesAndRefusesOthers) {
     const Result<CommandLine> all =
         Parse({"--demo", "--trace", "t.log", "-platform", "offscreen", "--style", "fusion",
-               "-reverse", "--screenshot", "p.png", "--page", "3"});
+               "-reverse", "--screenshot", "p.png", "--page", "3", "--verbose"});
     ASSERT_TRUE(all);
     EXPECT_TRUE(all->Demo);
+    EXPECT_TRUE(all->Verbose);
+    EXPECT_EQ(all->Platform, QStringLiteral("offscreen"));
     EXPECT_EQ(all->Trace, QStringLiteral("t.log"));
     EXPECT_EQ(all->Screenshot, QStringLiteral("p.png"));
     EXPECT_EQ(all->Page, 3);
@@ -44,16 +45,15 @@ TEST(CommandLine, TakesItsOwnAndQtsSwitchesAndRefusesOthers) {
     } refused[] = {
         {{"--bogus"}, u"Unknown option '--bogus'"},
         {{"--screenshot"}, u"The option --screenshot needs a value"},
-        {{"--page", "0"}, u"'0' is not a page number from 1 to 5"},
+        {{"--page", "0"}, u"'0' is not a page number from 1 to 4"},
+        {{"--page", "5"}, u"'5' is not a page number from 1 to 4"},
     };
     // Words that are not options have no effect; "-boot" is looked for case-sensitively.
     for (const std::string word : {"-serviceboot", "-BOOT", "extra"}) {
-        DiagnosticCapture lines;
         const Result<CommandLine> parsed = Parse({"--demo", word});
         ASSERT_TRUE(parsed) << word;
         EXPECT_FALSE(parsed->Boot) << word;
-        EXPECT_EQ(lines.lines(), std::vector<std::u16string>{u"Ignored the argument '" +
-                                                             Utf8ToUtf16(word) + u"'"});
+        EXPECT_EQ(parsed->Ignored, std::vector<std::string>{word});
     }
     for (const auto& c : refused) {
         const Result<CommandLine> parsed = Parse(c.Arguments);

@@ -17,7 +17,9 @@
 #include "qt/MainWindow.h"
 #include "qt/PlatformAssembly.h"
 #include "qt/QtFormHost.h"
+#include "qt/StartUp.h"
 #include "qt/TrayIcon.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 namespace vocatra {
@@ -45,10 +47,13 @@ class PanelWindow : public ::testing::Test {
                              services.Cipher, services.Sleep, services.Pictures, services.Text,
                              services.Tone},
             host_);
+        form_->Window().PreferLanguages(LocaleLanguageNames());
         const Status status = form_->MainWindowConstruction({800, 600, 96});
         ASSERT_TRUE(status) << Utf16ToUtf8(status ? u"" : status.error().message);
         window_ = std::make_unique<MainWindow>(form_->Window(), QStringLiteral("Vocatra"),
                                                world == DeviceWorld::Demo);
+        // Qt's offscreen platform has no notification area; the desktop the tests stand for has.
+        window_->SetNotificationAreaTest([this] { return notificationArea_; });
         host_.Attach(*form_, *window_, *monitor, boot);
     }
 
@@ -69,6 +74,7 @@ class PanelWindow : public ::testing::Test {
     std::unique_ptr<PlatformAssembly> assembly_;
     std::unique_ptr<TAudioMainForm> form_;
     std::unique_ptr<MainWindow> window_;
+    bool notificationArea_ = true;
 };
 
 QStringList Captions(const QMenu& menu, QString* checked) {
@@ -254,6 +260,58 @@ TEST_F(PanelWindow, ASystemMinimiseHidesToTheTrayAndThePlainOneKeepsTheWindow) {
     window_->setWindowState(Qt::WindowMinimized);  // as the window manager's minimise does
     QApplication::processEvents();
     EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(PanelWindow, WithoutANotificationAreaHidingAndBootMinimiseInstead) {
+    notificationArea_ = false;
+    Start(DeviceWorld::Nothing, /*boot=*/true);
+    window_->show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window_.get(), &activate);
+    QApplication::processEvents();
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(window_->isMinimized());
+
+    window_->RestoreFromTray();
+    window_->setWindowState(Qt::WindowMinimized);  // the window manager's minimise
+    QApplication::processEvents();
+    EXPECT_TRUE(window_->isVisible());
+    window_->RestoreFromTray();
+    host_.HideToTray();  // the close button
+    QApplication::processEvents();
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_TRUE(window_->isMinimized());
+}
+
+TEST_F(PanelWindow, WithNoLanguageChosenTheLocalesPackIsTaken) {
+    const test::ScopedEnvironment all("LC_ALL", nullptr);
+    const struct {
+        const char* Messages;
+        const char* Lang;
+        const char* Stored;
+        std::u16string Taken;
+    } cases[] = {
+        {nullptr, "de_DE.UTF-8", "English", u"English"},  // a choice made stays
+        {nullptr, "de_DE.UTF-8", "", u"German"},
+        {"de_AT.UTF-8", "en_US.UTF-8", "", u"German"},
+        {nullptr, "fr_FR.UTF-8", "", u""},  // no French pack: the default one
+        {nullptr, "C.UTF-8", "", u""},
+    };
+    const std::filesystem::path choice = home_ / "Vocatra" / "AudioConfig.cfg";
+    std::filesystem::create_directories(choice.parent_path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lang);
+        const test::ScopedEnvironment messages("LC_MESSAGES", c.Messages);
+        const test::ScopedEnvironment lang("LANG", c.Lang);
+        test::WriteBytes(choice, std::string("[Language]\nDefaultLanguage=") + c.Stored +
+                                     "\n[Skin]\nDefaultSkin=\n");
+        Start(DeviceWorld::Nothing);
+        EXPECT_EQ(form_->Window().LanguageName(), c.Taken);
+        window_.reset();
+        form_.reset();
+    }
+    EXPECT_TRUE(test::ReadBytes(choice).find("DefaultLanguage=\n") != std::string::npos)
+        << "the locale's pick was stored as a choice";
 }
 
 TEST_F(PanelWindow, TheBeeBoxOfTheVirtualPageStartsTheTestAndItsTimerMovesTheBee) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/ProgramRun.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 namespace vocatra {
@@ -26,7 +27,9 @@ class ProgramProcess : public ::testing::Test {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
 
+    // With the diagnostic lines on standard error, where the window's "FirstPaint" shows.
     std::unique_ptr<ProgramRun> Start(const std::string& name, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "--verbose");
         return std::make_unique<ProgramRun>(folder_.path(), name, VOCATRA_PROGRAM, arguments);
     }
     std::filesystem::path Trace(const std::string& name) const { return folder_ / name; }
@@ -43,6 +46,7 @@ struct OptionCase {
 TEST_F(ProgramProcess, AnswersItsOptionsAndRefusesUnknownOnes) {
     const OptionCase cases[] = {
         {{"--help"}, 0, "--trace FILE"},
+        {{"--help"}, 0, "--page N             the page --screenshot renders (1 to 4"},
         {{"--version"}, 0, "vocatra " VOCATRA_VERSION},
         {{"--bogus"}, 1, "Unknown option '--bogus'"},
         {{"--quit"}, 1, "No running Vocatra answered."},
@@ -173,10 +177,7 @@ TEST_F(ProgramProcess, AnExitKilledAtAnyMomentLeavesTheOldOrTheNewLastProfile) {
 }
 
 TEST_F(ProgramProcess, WithoutItsFilesItSaysSoRatherThanWhatFailsNext) {
-    // The program alone, away from its files and from any installed ones.
-    if (std::filesystem::exists("/usr/local/share/vocatra/AudioConfig.cfg")) {
-        GTEST_SKIP() << "an installed Vocatra would serve the lone program its files";
-    }
+    // The program alone, away from its files: nothing beside it, nothing in ../share/vocatra.
     const std::filesystem::path lone = folder_ / "lone" / "vocatra";
     std::filesystem::create_directories(lone.parent_path());
     std::filesystem::copy_file(VOCATRA_PROGRAM, lone);
@@ -184,6 +185,76 @@ TEST_F(ProgramProcess, WithoutItsFilesItSaysSoRatherThanWhatFailsNext) {
     EXPECT_EQ(run.Wait(30s), 1);
     EXPECT_TRUE(Contains(run.Err(), "Vocatra's files were not found in")) << run.Err();
     EXPECT_TRUE(Contains(run.Err(), "AudioConfig.cfg")) << run.Err();
+}
+
+TEST_F(ProgramProcess, DiagnosticsAreSilentUnlessAskedFor) {
+    const struct {
+        const char* Name;
+        std::vector<std::string> Arguments;
+        const char* Rules;
+        bool Shown;
+    } cases[] = {
+        {"by default", {}, nullptr, false},
+        {"--verbose", {"--verbose"}, nullptr, true},
+        {"QT_LOGGING_RULES", {}, "vocatra.diagnostics.debug=true", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const test::ScopedEnvironment rules("QT_LOGGING_RULES", c.Rules);
+        std::vector<std::string> arguments = c.Arguments;
+        arguments.insert(arguments.end(), {"--screenshot", Trace("page.png").string(), "-BOOT"});
+        ProgramRun run(folder_.path(), "quiet", VOCATRA_PROGRAM, arguments);
+        EXPECT_EQ(run.Wait(30s), 0) << run.Err();
+        if (c.Shown) {
+            EXPECT_TRUE(Contains(run.Err(), "SourceAppFileName = ")) << run.Err();
+            EXPECT_TRUE(Contains(run.Err(), "Ignored the argument '-BOOT'")) << run.Err();
+        } else {
+            EXPECT_EQ(run.Err(), "");
+        }
+    }
+}
+
+TEST_F(ProgramProcess, ATraceFileThatCannotBeWrittenIsSaidOnStandardErrorToo) {
+    ProgramRun run(folder_.path(), "trace", VOCATRA_PROGRAM,
+                   {"--demo", "--trace", (folder_ / "missing" / "t.trace").string()});
+    EXPECT_TRUE(run.WaitForError("Cannot open the trace file")) << run.Err();
+}
+
+TEST_F(ProgramProcess, WithoutADisplayItSaysSoAndEnds) {
+    const test::ScopedEnvironment x11("DISPLAY", nullptr);
+    const test::ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+    const struct {
+        const char* Name;
+        const char* Platform;
+        const char* Display;
+    } cases[] = {
+        {"no display named", nullptr, nullptr},
+        {"a display that does not answer", "xcb", ":93"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const test::ScopedEnvironment platform("QT_QPA_PLATFORM", c.Platform);
+        const test::ScopedEnvironment display("DISPLAY", c.Display);
+        ProgramRun run(folder_.path(), "headless", VOCATRA_PROGRAM, {"--demo"});
+        EXPECT_EQ(run.Wait(30s), 1) << run.Err();
+        EXPECT_TRUE(Contains(run.Err(),
+                             "Vocatra needs a graphical session (no display found); use "
+                             "--screenshot to render pages without one"))
+            << run.Err();
+    }
+}
+
+TEST_F(ProgramProcess, TheWindowComesBackWhereItStoodKeptOnTheScreen) {
+    // Qt's offscreen screen is 800 x 600, narrower than the 819 x 513 window.
+    const std::filesystem::path choice = folder_ / "config" / "Vocatra" / "AudioConfig.cfg";
+    std::filesystem::create_directories(choice.parent_path());
+    test::WriteBytes(choice, "[Window]\nLeft=300\nTop=40\n");
+    auto run = Start("placed", {"--demo"});
+    ASSERT_TRUE(run->WaitUntilShown()) << run->Err();
+    run->Signal(SIGTERM);
+    ASSERT_EQ(run->Wait(30s), 0) << run->Err();
+    EXPECT_TRUE(Contains(test::ReadBytes(choice), "[Window]\nLeft=0\nTop=40\n"))
+        << test::ReadBytes(choice);
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ class ChipTestbed {
     // A USB device "usbN/N-1" with `interfaces` interfaces (audio class but the last, which is
     // HID) and a hidraw node answered by `chip`; nodes are numbered in the order of adding.
     UsbChip AddUsbChip(sim::VirtualChip& chip, std::string revision = "0100", int interfaces = 4);
+    // Takes away everyone's rights to open the node (mode 0), as on a system without the udev
+    // rule that lets the user at the seat open it.
+    void DenyAccess(const UsbChip& usb);
     // Removes the whole device and its node from the testbed (no event is sent).
     void Remove(const UsbChip& usb);
     void Uevent(const std::string& syspath, const char* action);
@@ -41,6 +44,23 @@ class ChipTestbed {
     int nextBus_ = 1;
     int nextNode_ = 0;
 };
+
+// While it lives, this process obeys file permissions even as root: it gives up the
+// capabilities that override them, so that a node without rights refuses it.
+class FilePermissionsObeyed {
+  public:
+    FilePermissionsObeyed();
+    ~FilePermissionsObeyed();
+    FilePermissionsObeyed(const FilePermissionsObeyed&) = delete;
+    FilePermissionsObeyed& operator=(const FilePermissionsObeyed&) = delete;
+
+  private:
+    std::uint32_t savedEffective_ = 0;
+};
+
+// The command line that runs `program` obeying file permissions: through setpriv without the
+// overriding capabilities when this process runs as root, else as it stands.
+std::vector<std::string> ObeyingFilePermissions(std::vector<std::string> command);
 
 // True at once under umockdev-wrapper; otherwise starts the program anew under it and returns
 // false only when that fails (with a message on standard error).

@@ -109,6 +109,12 @@ std::optional<HidAttributes> IdsOfNode(udev_device* node) {
                          static_cast<std::uint16_t>(productId)};
 }
 
+// Whether an open of the node fails for want of rights (not for a busy device).
+bool RightsRefused(const std::string& node) {
+    const UniqueFd fd(::open(node.c_str(), O_RDWR | O_CLOEXEC));
+    return !fd && (errno == EACCES || errno == EPERM);
+}
+
 std::optional<std::vector<HidInterface>> ListNodes() {
     UdevPtr context(udev_new());
     if (!context) {
@@ -157,6 +163,21 @@ std::optional<std::vector<HidInterface>> HidrawBus::ListInterfaces() {
         kept_ = nodes;
     }
     return nodes;
+}
+
+std::vector<std::string> HidrawBus::RefusedInterfaces(std::uint16_t vendorId,
+                                                      std::uint16_t productId) {
+    std::vector<std::string> refused;
+    const auto nodes = ListInterfaces();
+    if (!nodes) {
+        return refused;
+    }
+    for (const auto& [path, ids] : *nodes) {
+        if (ids == HidAttributes{vendorId, productId} && RightsRefused(path)) {
+            refused.push_back(path);
+        }
+    }
+    return refused;
 }
 
 std::unique_ptr<HidHandle> HidrawBus::Open(const std::string& path) {

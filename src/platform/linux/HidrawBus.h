@@ -16,6 +16,9 @@ class HidrawBus final : public HidBus {
 
     std::optional<std::vector<HidInterface>> ListInterfaces() override;
     std::unique_ptr<HidHandle> Open(const std::string& path) override;
+    // Tells a refusal by the error of an open: no access (EACCES, EPERM), not a busy device.
+    std::vector<std::string> RefusedInterfaces(std::uint16_t vendorId,
+                                               std::uint16_t productId) override;
 
   private:
     bool followed_ = false;

@@ -46,6 +46,15 @@ void SimHidBus::Remove(const std::string& path) {
     std::erase_if(interfaces_, [&path](const Interface& i) { return i.Path == path; });
 }
 
+void SimHidBus::Refuse(const std::string& path) {
+    for (Interface& i : interfaces_) {
+        if (i.Path == path) {
+            i.Openable = false;
+            i.Refused = true;
+        }
+    }
+}
+
 std::optional<std::vector<HidInterface>> SimHidBus::ListInterfaces() {
     if (ListFails) {
         return std::nullopt;
@@ -68,6 +77,18 @@ std::unique_ptr<HidHandle> SimHidBus::Open(const std::string& path) {
         return nullptr;
     }
     return std::make_unique<SimHidHandle>(*found->Chip, openHandles_);
+}
+
+std::vector<std::string> SimHidBus::RefusedInterfaces(std::uint16_t vendorId,
+                                                      std::uint16_t productId) {
+    std::vector<std::string> paths;
+    for (const auto& i : interfaces_) {
+        if (i.Refused && !i.Chip->Gone() && i.Chip->VendorId == vendorId &&
+            i.Chip->ProductId == productId) {
+            paths.push_back(i.Path);
+        }
+    }
+    return paths;
 }
 
 }  // namespace vocatra::sim

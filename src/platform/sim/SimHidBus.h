@@ -16,9 +16,13 @@ class SimHidBus final : public HidBus {
     // exclusively by the system or lacking rights.
     void Add(std::string path, VirtualChip& chip, bool openable = true);
     void Remove(const std::string& path);
+    // The user lacks the rights to open the interface at `path`.
+    void Refuse(const std::string& path);
 
     std::optional<std::vector<HidInterface>> ListInterfaces() override;
     std::unique_ptr<HidHandle> Open(const std::string& path) override;
+    std::vector<std::string> RefusedInterfaces(std::uint16_t vendorId,
+                                               std::uint16_t productId) override;
 
     // Handles open right now; a test ends with 0 when nothing leaked.
     int OpenHandles() const { return *openHandles_; }
@@ -32,6 +36,7 @@ class SimHidBus final : public HidBus {
         std::string Path;
         VirtualChip* Chip = nullptr;
         bool Openable = true;
+        bool Refused = false;
     };
     std::vector<Interface> interfaces_;
     std::shared_ptr<int> openHandles_ = std::make_shared<int>(0);

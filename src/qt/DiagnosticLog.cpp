@@ -1,0 +1,28 @@
+#include "qt/DiagnosticLog.h"
+
+#include <QString>
+
+#include "common/Diagnostics.h"
+
+namespace vocatra {
+
+Q_LOGGING_CATEGORY(DiagnosticCategory, "vocatra.diagnostics", QtInfoMsg)
+
+void RouteDiagnosticsToLog(bool verbose) {
+    if (verbose) {
+        // Rules from QT_LOGGING_RULES still come after these.
+        QLoggingCategory::setFilterRules(QStringLiteral("vocatra.diagnostics.debug=true"));
+    }
+    SetDiagnosticSink([](std::u16string_view line) {
+        if (!DiagnosticCategory().isDebugEnabled()) {
+            return;
+        }
+        QString text = QString::fromUtf16(line.data(), qsizetype(line.size()));
+        while (text.endsWith(QLatin1Char('\n'))) {
+            text.chop(1);
+        }
+        qCDebug(DiagnosticCategory).noquote() << text;
+    });
+}
+
+}  // namespace vocatra
