@@ -29,6 +29,8 @@ class DevicePresenceHost {
     virtual bool ReadMicStateOfChip(std::uint16_t vendorId, std::uint16_t productId) = 0;
     // Closes the level meter's capture when it is open.
     virtual void CloseLevelMeterCapture() = 0;
+    // Sends the current settings to the chip again: an arriving chip has forgotten them.
+    virtual void ReapplySettings() = 0;
 };
 
 struct DeviceServices {
