@@ -181,6 +181,7 @@ struct NullHost final : DevicePresenceHost {
     void RestoreLedLine() override {}
     bool ReadMicStateOfChip(std::uint16_t, std::uint16_t) override { return false; }
     void CloseLevelMeterCapture() override {}
+    void ReapplySettings() override {}
 };
 
 TEST_F(HidrawIntegrationTest, DetectsTheChipAndFollowsItsRemovalAndReturn) {
