@@ -12,6 +12,7 @@ packages=(
     libopenal-data # the head-related responses the driver extension renders virtual 7.1 with
     pipewire pipewire-bin wireplumber pipewire-pulse dbus-daemon # the effects' tests' sound server
     xvfb # the display server the start-up benchmark measures on
+    help2man dpkg-dev file desktop-file-utils appstream # the manual pages, the package and its checks
 )
 
 missing=()

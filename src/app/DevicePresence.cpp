@@ -98,6 +98,7 @@ void DevicePresence::OnDeviceArrival(const DeviceEvent&) {
     if (DeviceActive) {
         services_.Sleep.Sleep(std::chrono::milliseconds(100));
         services_.Driver.InitDriverChannel(SpeakerVector{});
+        host_.ReapplySettings();
     }
 }
 

@@ -32,6 +32,8 @@ class DevicePresenceHost {
     virtual void CloseLevelMeterCapture() = 0;
     // Tells the user, in a box, that the chip is there but may not be opened, and what to do.
     virtual void ShowAccessRefused(std::u16string_view message) = 0;
+    // Sends the current settings to the chip again: an arriving chip has forgotten them.
+    virtual void ReapplySettings() = 0;
 };
 
 struct DeviceServices {

@@ -41,7 +41,8 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
       profiles_({config_, Settings(), memory_, chip_, eq_, effects_, field_, skinned_, host_,
                  presence_.DeviceActive}),
       pointer_({skinned_, host_, eq_, d3_, effects_, chip_, field_, tone_, profiles_, led_, later_,
-                config_, presence_.DeviceActive, [this] { EqReset(); }}) {}
+                config_, presence_.DeviceActive, [this] { EqReset(); }}),
+      replay_({chip_, effects_, field_, Settings()}) {}
 
 TAudioMainForm::~TAudioMainForm() = default;
 
@@ -178,6 +179,15 @@ void TAudioMainForm::OnDeviceEvents() {
     }
 }
 
+void TAudioMainForm::FollowResumes(ResumeWatch& watch) {
+    watch.Watch([this] {
+        Diagnostic(u"SystemResumed");
+        if (presence_.DeviceActive) {
+            ReapplySettings();
+        }
+    });
+}
+
 void TAudioMainForm::OnTimer(FormTimer timer) {
     if (timer == FormTimer::SpeakerMotion) {
         field_.Tick();
@@ -261,6 +271,10 @@ void TAudioMainForm::RestoreLedLine() {
 
 bool TAudioMainForm::ReadMicStateOfChip(std::uint16_t vendorId, std::uint16_t productId) {
     return later_.Microphone && later_.Microphone->ReadMicStateOfChip(vendorId, productId);
+}
+
+void TAudioMainForm::ReapplySettings() {
+    replay_.Resend();
 }
 
 void TAudioMainForm::CloseLevelMeterCapture() {

@@ -12,6 +12,7 @@
 #include "app/PlatformServices.h"
 #include "app/PointerDispatch.h"
 #include "app/Profiles.h"
+#include "app/SettingsReplay.h"
 #include "app/SkinnedWindow.h"
 #include "device/DriverChannel.h"
 #include "features/ChipCommands.h"
@@ -21,6 +22,7 @@
 #include "features/SpeakerField.h"
 #include "features/TestTone.h"
 #include "features/ThreeD.h"
+#include "platform/ResumeWatch.h"
 #include "ui/PictureCache.h"
 
 namespace vocatra {
@@ -47,6 +49,8 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
 
     // The device monitor has events pending.
     void OnDeviceEvents();
+    // From now on each wake-up of the system sends the current settings to the active chip.
+    void FollowResumes(ResumeWatch& watch);
     // A tick of one of the window's timers.
     void OnTimer(FormTimer timer);
     // The Bee box of the Virtual 7.1 page was ticked or unticked.
@@ -80,6 +84,7 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     bool ReadMicStateOfChip(std::uint16_t vendorId, std::uint16_t productId) override;
     void CloseLevelMeterCapture() override;
     void ShowAccessRefused(std::u16string_view message) override;
+    void ReapplySettings() override;
     // ChipTarget
     std::uint16_t VendorId() const override { return presence_.DeviceVendorId; }
     std::uint16_t ProductId() const override { return presence_.DeviceProductId; }
@@ -114,6 +119,7 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     TestTone tone_;
     Profiles profiles_;
     PointerDispatch pointer_;
+    SettingsReplay replay_;
     std::optional<std::u16string> startUpWarning_;
     bool startingUp_ = true;
 };

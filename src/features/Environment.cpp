@@ -37,7 +37,11 @@ void Environment::ShowEffectButtons(std::int32_t effect) {
 void Environment::SelectEffect(std::int32_t effect) {
     settings_.CurrentEffect = effect;
     ShowEffectButtons(effect);
-    driver_.SetEnvironment(static_cast<std::uint32_t>(effect - 1));
+    SendEffect();
+}
+
+void Environment::SendEffect() {
+    driver_.SetEnvironment(static_cast<std::uint32_t>(settings_.CurrentEffect - 1));
     driver_.CommitEnvironment(1);
 }
 

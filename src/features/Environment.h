@@ -16,6 +16,8 @@ class Environment {
         : driver_(driver), settings_(settings), face_(face) {}
 
     void SelectEffect(std::int32_t effect);
+    // Sends the current effect to the driver extension and puts it in effect.
+    void SendEffect();
     // The buttons and the large picture for an effect; nothing is sent.
     void ShowEffectButtons(std::int32_t effect);
 

@@ -117,6 +117,10 @@ void SpeakerField::MoveSpeaker(std::int32_t tag, std::int32_t left, std::int32_t
 
 void SpeakerField::ToggleVirtualEnable() {
     ToggleState(p_.Face, kEnableTag, p_.Settings.Virtual71Enabled);
+    SendCurrentVector();
+}
+
+void SpeakerField::SendCurrentVector() {
     SpeakerState scratch = state_;
     SendSpeakerVector(ComputeSpeakerVector(scratch));
 }

@@ -53,6 +53,8 @@ class SpeakerField {
     SpeakerVector ComputeSpeakerVector(SpeakerState& state);
     SpeakerVector ComputeSpeakerVector() { return ComputeSpeakerVector(state_); }
     void SendSpeakerVector(const SpeakerVector& vector);
+    // Sends the icons' places as they stand, leaving a running motion's angles alone.
+    void SendCurrentVector();
     // Puts a picture at an angle and distance from the centre, then steps the angle by
     // `step` angle steps.
     void PlaceSpeaker(std::string_view picture, float& angle, double distance, int step);

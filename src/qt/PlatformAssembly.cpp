@@ -3,7 +3,9 @@
 #include <QFile>
 
 #include "platform/linux/PulseTonePlayer.h"
+#include "platform/sim/SimResumeWatch.h"
 #include "platform/sim/SimTonePlayer.h"
+#include "qt/LogindResumeWatch.h"
 
 namespace vocatra {
 
@@ -29,6 +31,7 @@ PlatformAssembly::PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTr
         monitor_ = real_->Monitor ? static_cast<DeviceMonitor*>(real_->Monitor.get()) : &quiet_;
         channel_ = &real_->Channel;
         sleeper_ = &real_->Sleep;
+        resume_ = std::make_unique<LogindResumeWatch>();
     } else {
         memory_ = std::make_unique<sim::DemoDevices>(world == DeviceWorld::Demo);
         hid_ = &memory_->Hid;
@@ -36,6 +39,7 @@ PlatformAssembly::PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTr
         monitor_ = &memory_->Monitor;
         channel_ = &memory_->Extension;
         sleeper_ = &memory_->Sleep;
+        resume_ = std::make_unique<sim::SimResumeWatch>();
     }
     // The test tone is sound, not the chip: the demo plays it too; only a screenshot, which
     // touches nothing, keeps quiet.

@@ -6,6 +6,7 @@
 #include "app/PlatformServices.h"
 #include "common/Result.h"
 #include "device/ProtocolTrace.h"
+#include "platform/ResumeWatch.h"
 #include "platform/TonePlayer.h"
 #include "platform/linux/LinuxDevices.h"
 #include "platform/linux/NettleDesCipher.h"
@@ -32,6 +33,7 @@ class PlatformAssembly {
 
     PlatformServices Services();
     DeviceMonitor& Monitor() { return *monitor_; }
+    ResumeWatch& Resume() { return *resume_; }
 
   private:
     PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTrace> trace);
@@ -51,6 +53,7 @@ class PlatformAssembly {
     QtPictureLoader pictures_;
     QtTextMeasurer text_;
     std::unique_ptr<TonePlayer> tone_;
+    std::unique_ptr<ResumeWatch> resume_;
 };
 
 }  // namespace vocatra

@@ -191,6 +191,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(appIcon);
     vocatra::MainWindow window(form.Window(), title, options.Demo);
     host.Attach(form, window, (*assembly)->Monitor(), options.Boot);
+    form.FollowResumes((*assembly)->Resume());
     vocatra::TrayIcon tray(
         form, window, appIcon,
         QString::fromStdU16String(vocatra::ReadConfigText(config, vocatra::kTrayIconHint)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "DeviceEntryMaker.h"
 #include "common/Diagnostics.h"
@@ -33,12 +34,20 @@ struct RecordingHost final : DevicePresenceHost {
     }
     void CloseLevelMeterCapture() override { ++CaptureCloses; }
     void ShowAccessRefused(std::u16string_view message) override { Refusals.emplace_back(message); }
+    void ReapplySettings() override {
+        ++Reapplies;
+        if (OnReapply) {
+            OnReapply();
+        }
+    }
 
     std::vector<DeviceState> Shown;
     std::vector<std::u16string> Refusals;
     int LedRestores = 0;
     int MicReads = 0;
     int CaptureCloses = 0;
+    int Reapplies = 0;
+    std::function<void()> OnReapply;
     bool EndpointFound = true;
 };
 
@@ -147,6 +156,8 @@ TEST_F(DevicePresenceTest, UnplugAndReplugOfAnActiveChip) {
     sleeper_.OnSleep = [&](std::chrono::milliseconds) {
         requestsAtWait = extension_.Requests.size();
     };
+    std::size_t requestsAtReapply = 99;
+    host_.OnReapply = [&] { requestsAtReapply = extension_.Requests.size(); };
     DiagnosticCapture diagnostics;
     presence_.OnDeviceChange(Arrival());
     EXPECT_EQ(presence_.State, DeviceState::Active);
@@ -160,6 +171,9 @@ TEST_F(DevicePresenceTest, UnplugAndReplugOfAnActiveChip) {
     EXPECT_EQ(sleeper_.Sleeps, std::vector<std::chrono::milliseconds>{100ms});
     ASSERT_EQ(extension_.Requests.size(), 3u);  // the driver sequence with sixteen zeros
     EXPECT_EQ(extension_.Requests[1].Input, std::vector<std::uint8_t>(72, 0));
+    // The chip forgot everything while it was away: the settings follow the driver sequence.
+    EXPECT_EQ(host_.Reapplies, 1);
+    EXPECT_EQ(requestsAtReapply, 3u);
     EXPECT_EQ(diagnostics.lines(),
               (std::vector<std::u16string>{u"DeviceArrival1", u"DeviceArrival2",
                                            u"DeviceArrival drivein"}));
@@ -178,6 +192,7 @@ TEST_F(DevicePresenceTest, ArrivalWhileTheStartUpHandleIsHeldOnlyReadsTheMicroph
     presence_.OnDeviceChange(Arrival());
     EXPECT_EQ(host_.MicReads, 1);  // known after the first
     EXPECT_TRUE(host_.Shown.empty());
+    EXPECT_EQ(host_.Reapplies, 0);
     EXPECT_EQ(diagnostics.lines(),
               (std::vector<std::u16string>{u"DeviceArrival1", u"DeviceArrival1"}));
 }
@@ -226,6 +241,7 @@ TEST_F(DevicePresenceTest, ArrivalOutcomesWithoutAHeldHandle) {
         EXPECT_FALSE(presence_.DeviceActive);
         EXPECT_EQ(bus_.OpenHandles(), 0);
         EXPECT_EQ(host_.LedRestores, 0);
+        EXPECT_EQ(host_.Reapplies, 0);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/sim/SimDeviceMonitor.h"
 #include "platform/sim/SimDeviceTree.h"
 #include "platform/sim/SimHidBus.h"
+#include "platform/sim/SimResumeWatch.h"
 #include "platform/sim/SimTonePlayer.h"
 #include "platform/sim/VirtualExtension.h"
 #include "support/TempFolder.h"
@@ -330,6 +331,92 @@ TEST_F(MainFormTest, AProfileSavedAndLoadedBringsBackTheStoredSettings) {
     EXPECT_EQ(form.Memory().Image.UnpackEqPreset(2).Band[0], 0x9FF);
     EXPECT_EQ(form.Window().Form().Get("VirtualLImage").Left, left);
     EXPECT_TRUE(host_.warnings.empty());
+}
+
+// The registers that hold what the user set: the engine, the equalizer block and the 3D
+// effect's switch and levels.
+std::vector<std::uint8_t> SettingRegisters(const sim::VirtualChip& chip) {
+    std::vector<std::uint8_t> held = {chip.Registers[0x100]};
+    for (std::size_t address = 0x120; address <= 0x129; ++address) {
+        held.push_back(chip.Registers[address]);
+    }
+    for (std::size_t address = 0x18A; address <= 0x18C; ++address) {
+        held.push_back(chip.Registers[address]);
+    }
+    return held;
+}
+
+// A chip that loses power forgets every register: after it comes back, plugged in again or
+// woken with the system, it holds the user's settings again and the driver extension has the
+// room and the speaker field.
+TEST_F(MainFormTest, AChipThatForgotItsRegistersGetsTheSettingsBack) {
+    TAudioMainForm& form = Start();
+    sim::SimResumeWatch resumes;
+    form.FollowResumes(resumes);
+    Click("EQS2Image");
+    RaiseFirstBand(form);
+    Click("EQEQENImage");
+    Click("EQ3DENImage");
+    Click("PageEffectLabel");
+    Click("EffectButtonBathroomImage");
+    Click("PageVirtual7p1Label");
+    Click("VirtualENLabel");
+    const std::vector<std::uint8_t> set = SettingRegisters(chip_);
+    ASSERT_EQ(set[0], 0x04);  // the engine is on
+    const sim::ExtensionRequest field = extension_.Requests.back();
+    ASSERT_EQ(field.Code, kCodeSpeakerVector);
+    ASSERT_EQ(field.Input[4], 1);  // virtual 7.1 on
+
+    const auto forget = [this] {
+        chip_.Registers.fill(0);
+        chip_.Log.clear();
+        extension_.Requests.clear();
+    };
+    const auto expectSettingsBack = [&] {
+        EXPECT_EQ(SettingRegisters(chip_), set);
+        const Ops ops = Traffic();
+        ASSERT_GE(ops.size(), 3u);
+        EXPECT_EQ(Ops(ops.end() - 3, ops.end()), (Ops{"GPIO-REQ", "GPIO-R 00", "CLOSE"}))
+            << "the LED line comes last";
+        ASSERT_GE(extension_.Requests.size(), 3u);
+        const auto last = extension_.Requests.end() - 3;
+        EXPECT_EQ(last[0].Code, kCodeSetEnvironment);
+        EXPECT_EQ(last[0].Input, (std::vector<std::uint8_t>{2, 0, 0, 0}));
+        EXPECT_EQ(last[1].Code, kCodeCommitEnvironment);
+        EXPECT_EQ(last[2].Code, kCodeSpeakerVector);
+        EXPECT_EQ(last[2].Input, field.Input);
+        EXPECT_EQ(form.Settings().CurrentPage, 4) << "the window stays as it was";
+    };
+
+    // Unplugged and plugged in again: the arrival's own sequence, then the settings.
+    forget();
+    bus_.Remove("/dev/hidraw0");
+    tree_.Ids.clear();
+    monitor_.Raise({DeviceEventKind::Removal, std::u16string(kHidInterfaceClass),
+                    u"HID#VID_D5F2&PID_9001#/devices/usb1/1-1/1-1:1.3/hidraw0"});
+    form.OnDeviceEvents();
+    ASSERT_FALSE(form.Presence().DeviceActive);
+    bus_.Add("/dev/hidraw0", chip_);
+    tree_.Ids = {u"USB\\VID_D5F2&PID_9001&REV_0100&MI_00"};
+    monitor_.Raise({DeviceEventKind::Arrival, u"{usb_device}", u"USB#whatever"});
+    form.OnDeviceEvents();
+    ASSERT_TRUE(form.Presence().DeviceActive);
+    expectSettingsBack();
+
+    // Asleep with the system while it stayed plugged in.
+    forget();
+    resumes.Resume();
+    expectSettingsBack();
+
+    // Woken while the chip is away: nothing to send it.
+    forget();
+    monitor_.Raise({DeviceEventKind::Removal, std::u16string(kHidInterfaceClass),
+                    u"HID#VID_D5F2&PID_9001#/devices/usb1/1-1/1-1:1.3/hidraw0"});
+    form.OnDeviceEvents();
+    chip_.Log.clear();
+    resumes.Resume();
+    EXPECT_TRUE(chip_.Log.empty());
+    EXPECT_TRUE(extension_.Requests.empty());
 }
 
 TEST_F(MainFormTest, TheLastProfileSurvivesARestartAndABrokenOneStillStarts) {

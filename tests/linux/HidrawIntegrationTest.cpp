@@ -260,6 +260,7 @@ struct NullHost final : DevicePresenceHost {
     bool ReadMicStateOfChip(std::uint16_t, std::uint16_t) override { return false; }
     void CloseLevelMeterCapture() override {}
     void ShowAccessRefused(std::u16string_view) override {}
+    void ReapplySettings() override {}
 };
 
 TEST_F(HidrawIntegrationTest, DetectsTheChipAndFollowsItsRemovalAndReturn) {
