@@ -43,7 +43,7 @@ class PanelWindow : public ::testing::Test {
             config_,
             PlatformServices{services.Hid, services.Tree, *monitor, services.Channel,
                              services.Cipher, services.Sleep, services.Pictures, services.Text,
-                             services.Tone},
+                             services.Tone, services.Mic, services.Capture, services.Listen},
             host_);
         const Status status = form_->MainWindowConstruction({800, 600, 96});
         ASSERT_TRUE(status) << Utf16ToUtf8(status ? u"" : status.error().message);
