@@ -8,6 +8,7 @@ packages=(
     libudev-dev libpulse-dev libasound2-dev nettle-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     umockdev libumockdev-dev pulseaudio time
+    pulseaudio-utils # pactl and pacat, with which the microphone's tests set up their sources
     libpipewire-0.3-dev
     libopenal-data # the head-related responses the driver extension renders virtual 7.1 with
     pipewire pipewire-bin wireplumber pipewire-pulse dbus-daemon # the effects' tests' sound server

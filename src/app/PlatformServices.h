@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/CaptureSource.h"
 #include "platform/ChannelTransport.h"
 #include "platform/DesCipher.h"
 #include "platform/DeviceMonitor.h"
 #include "platform/DeviceTree.h"
 #include "platform/HidBus.h"
+#include "platform/ListenSwitch.h"
+#include "platform/MicEndpoint.h"
 #include "platform/PictureLoader.h"
 #include "platform/Sleeper.h"
 #include "platform/TextMeasurer.h"
@@ -24,6 +27,9 @@ struct PlatformServices {
     PictureLoader& Pictures;
     const TextMeasurer& Text;
     TonePlayer& Tone;
+    MicEndpoint& Mic;
+    CaptureSource& Capture;
+    ListenSwitch& Listen;
 };
 
 }  // namespace vocatra

@@ -251,8 +251,10 @@ void PointerDispatch::OnImageMouseDown(Control& picture) {
         p_.D3.CycleBetaLink();
     } else if (tag >= 16 && tag <= 20) {
         p_.Effects.SelectEffect(tag - 15);
-    } else if ((tag == 21 || tag == 22) && p_.Later.Microphone) {
-        tag == 21 ? p_.Later.Microphone->ToggleMicBoost() : p_.Later.Microphone->ToggleMicMute();
+    } else if (tag == 21) {
+        p_.Mic.ToggleMicBoost();
+    } else if (tag == 22) {
+        p_.Mic.ToggleMicMute();
     } else if (const PageTab* tab = FindTab(tag); tab != nullptr && tag != 228) {
         ShowPageButtons(tab->Index);
         OnLabelPageMouseDown(p_.Window.Form().Get(tab->Label));
@@ -303,13 +305,10 @@ void PointerDispatch::OnLabelPageMouseDown(Control& label) {
         ShowPageButtons(tab->Index);
     }
     p_.Host.LetPendingMessagesRun();
-    MicrophoneOwner* microphone = p_.Later.Microphone;
     if (tab->Tag == 26) {
-        if (microphone) {
-            microphone->OpenCapture();
-        }
-    } else if (microphone) {
-        microphone->CloseCapture();
+        p_.Mic.OpenCapture();
+    } else {
+        p_.Mic.CloseCapture();
     }
     if (tab->Tag == 23 || tab->Tag == 24) {
         p_.Chip.SwitchEqEngine(settings.EqEnabled != 0);
@@ -396,9 +395,7 @@ void PointerDispatch::PressAtPoint(std::int32_t x, std::int32_t y, std::int32_t 
         StartDrag(*control, DragState::MicGain);
     } else if (micBar) {
         JumpSlider("MicSliderImage", y, skin.MicSliderTop, skin.MicSliderTravel);
-        if (p_.Later.Microphone) {
-            p_.Later.Microphone->SetMicGainFromSlider();
-        }
+        p_.Mic.SetMicGainFromSlider();
     } else {
         StartDrag(*control, DragState::Speaker);
     }
@@ -425,9 +422,7 @@ void PointerDispatch::Move(std::int32_t screenX, std::int32_t screenY) {
         case DragState::MicGain:
             control.Top = std::clamp(top, skin.MicSliderTop,
                                      skin.MicSliderTop + std::max(skin.MicSliderTravel, 0));
-            if (p_.Later.Microphone) {
-                p_.Later.Microphone->SetMicGainFromSlider();
-            }
+            p_.Mic.SetMicGainFromSlider();
             break;
         case DragState::Speaker:
             p_.Speakers.MoveSpeaker(control.Tag, left, top);

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "app/FormHost.h"
-#include "app/LaterFeatures.h"
 #include "app/Profiles.h"
 #include "app/SkinnedWindow.h"
 #include "features/Environment.h"
 #include "features/Equalizer.h"
 #include "features/LedSwitch.h"
+#include "features/Microphone.h"
 #include "features/SpeakerField.h"
 #include "features/TestTone.h"
 #include "features/ThreeD.h"
@@ -45,7 +45,7 @@ class PointerDispatch {
         TestTone& Tone;
         Profiles& ProfileFiles;
         LedSwitch& Led;
-        LaterFeatures& Later;
+        Microphone& Mic;
         const AppConfig& Config;
         const bool& DeviceActive;
         std::function<void()> EqReset;

@@ -1,5 +1,7 @@
 #include "app/VocatraMain.h"
 
+#include <algorithm>
+
 #include "app/DeviceListKey.h"
 #include "common/Diagnostics.h"
 #include "common/Text.h"
@@ -28,6 +30,8 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
           DeviceServices{services.Hid, services.Tree, driver_, services.Cipher, services.Sleep},
           *this, Settings(), ToPath(config.ConfigFilePath), kDeviceListKey),
       chip_(services.Hid, *this, Settings(), memory_),
+      mic_({skinned_, services.Mic, services.Capture, services.Listen, *this,
+            presence_.MicStateKnown}),
       eq_(chip_, memory_, Settings(), skinned_),
       d3_(chip_, memory_, Settings(), skinned_),
       effects_(driver_, Settings(), skinned_),
@@ -40,7 +44,7 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
              presence_.DeviceActive, [this](bool on) { host_.RunTimer(FormTimer::Bee, on); }}),
       profiles_({config_, Settings(), memory_, chip_, eq_, effects_, field_, skinned_, host_,
                  presence_.DeviceActive}),
-      pointer_({skinned_, host_, eq_, d3_, effects_, chip_, field_, tone_, profiles_, led_, later_,
+      pointer_({skinned_, host_, eq_, d3_, effects_, chip_, field_, tone_, profiles_, led_, mic_,
                 config_, presence_.DeviceActive, [this] { EqReset(); }}),
       replay_({chip_, effects_, field_, Settings()}) {}
 
@@ -77,7 +81,7 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
         driver_.InitDriverChannel(start);
         Settings().MicBoost = 0;
         Settings().MicMute = 0;
-        if (later_.Microphone && later_.Microphone->ReadMicStateOfChip(VendorId(), ProductId())) {
+        if (mic_.ReadMicStateOfChip()) {
             presence_.MicStateKnown = true;
         }
     }
@@ -188,6 +192,23 @@ void TAudioMainForm::FollowResumes(ResumeWatch& watch) {
     });
 }
 
+std::vector<int> TAudioMainForm::SoundServerDescriptors() const {
+    std::vector<int> descriptors;
+    for (const int descriptor :
+         {services_.Mic.FileDescriptor(), services_.Capture.FileDescriptor()}) {
+        if (descriptor >= 0 &&
+            std::find(descriptors.begin(), descriptors.end(), descriptor) == descriptors.end()) {
+            descriptors.push_back(descriptor);
+        }
+    }
+    return descriptors;
+}
+
+void TAudioMainForm::OnSoundServerEvents() {
+    mic_.OnSoundServerEvents();
+    host_.Refresh();
+}
+
 void TAudioMainForm::OnTimer(FormTimer timer) {
     if (timer == FormTimer::SpeakerMotion) {
         field_.Tick();
@@ -200,6 +221,10 @@ void TAudioMainForm::OnTimer(FormTimer timer) {
 void TAudioMainForm::BeeCheckBoxClick(bool ticked) {
     tone_.BeeCheckBoxClick(ticked);
     host_.Refresh();
+}
+
+void TAudioMainForm::ListenToDeviceCheckBoxClick(bool ticked) {
+    mic_.ListenToDeviceCheckBoxClick(ticked);
 }
 
 Result<bool> TAudioMainForm::PlaceSpeakersFromDefaults() {
@@ -230,6 +255,7 @@ Status TAudioMainForm::SkinMenuClick(std::size_t index) {
     Status switched = skinned_.SkinMenuClick(index);
     if (switched) {
         FollowSkin();
+        mic_.ReadMicState();
     }
     host_.Refresh();
     return switched;
@@ -269,8 +295,8 @@ void TAudioMainForm::RestoreLedLine() {
     chip_.RestoreLedLine(Settings().LedOn);
 }
 
-bool TAudioMainForm::ReadMicStateOfChip(std::uint16_t vendorId, std::uint16_t productId) {
-    return later_.Microphone && later_.Microphone->ReadMicStateOfChip(vendorId, productId);
+bool TAudioMainForm::ReadMicStateOfChip(std::uint16_t, std::uint16_t) {
+    return mic_.ReadMicStateOfChip();  // the IDs given are the ones the chip target holds
 }
 
 void TAudioMainForm::ReapplySettings() {
@@ -278,9 +304,7 @@ void TAudioMainForm::ReapplySettings() {
 }
 
 void TAudioMainForm::CloseLevelMeterCapture() {
-    if (later_.Microphone) {
-        later_.Microphone->CloseCapture();
-    }
+    mic_.CloseCapture();
 }
 
 }  // namespace vocatra

@@ -4,11 +4,11 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/AppConfig.h"
 #include "app/DevicePresence.h"
 #include "app/FormHost.h"
-#include "app/LaterFeatures.h"
 #include "app/PlatformServices.h"
 #include "app/PointerDispatch.h"
 #include "app/Profiles.h"
@@ -19,6 +19,7 @@
 #include "features/Environment.h"
 #include "features/Equalizer.h"
 #include "features/LedSwitch.h"
+#include "features/Microphone.h"
 #include "features/SpeakerField.h"
 #include "features/TestTone.h"
 #include "features/ThreeD.h"
@@ -51,10 +52,14 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     void OnDeviceEvents();
     // From now on each wake-up of the system sends the current settings to the active chip.
     void FollowResumes(ResumeWatch& watch);
+    // Descriptors that become readable when the sound server has answered or recorded.
+    std::vector<int> SoundServerDescriptors() const;
+    void OnSoundServerEvents();
     // A tick of one of the window's timers.
     void OnTimer(FormTimer timer);
     // The Bee box of the Virtual 7.1 page was ticked or unticked.
     void BeeCheckBoxClick(bool ticked);
+    void ListenToDeviceCheckBoxClick(bool ticked);
     // What the start-up could not do but went on without, or what the user should do about
     // it, for the user once the window shows.
     std::optional<std::u16string> TakeStartUpWarning() {
@@ -75,6 +80,7 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     const PointerDispatch& Pointer() const { return pointer_; }
     SpeakerField& Speakers() { return field_; }
     const TestTone& Tone() const { return tone_; }
+    const Microphone& Mic() const { return mic_; }
     SoundSettings& Settings() { return skinned_.MutableState().Settings; }
 
   private:
@@ -109,7 +115,7 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     DevicePresence presence_;
     ChipMemory memory_;
     ChipCommands chip_;
-    LaterFeatures later_;
+    Microphone mic_;
     std::int32_t defaultIni_ = 0;  // [Version] DefaultIni, read once at start-up
     Equalizer eq_;
     ThreeD d3_;

@@ -48,6 +48,9 @@ PlatformAssembly::PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTr
     } else {
         tone_ = std::make_unique<PulseTonePlayer>();
     }
+    if (world != DeviceWorld::Nothing) {
+        UseSoundServer(world);
+    }
     if (trace_) {
         tracedHid_ = std::make_unique<TracingHidBus>(*hid_, *trace_);
         tracedChannel_ = std::make_unique<TracingChannelTransport>(*channel_, *trace_);
@@ -56,9 +59,27 @@ PlatformAssembly::PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTr
     }
 }
 
+// The chip's microphone is on the sound server. The demo's virtual chip takes a recording
+// device of the server that carries its IDs (a test source) when there is one, else a virtual
+// microphone that keeps what it is told.
+void PlatformAssembly::UseSoundServer(DeviceWorld world) {
+    const UsbIds demoChip{sim::DemoDevices::kVendorId, sim::DemoDevices::kProductId};
+    soundServer_ = std::make_unique<PulseMicrophone>();
+    if (world == DeviceWorld::Demo &&
+        !soundServer_->HasSourceOf(demoChip, std::chrono::milliseconds(300))) {
+        soundServer_.reset();
+        virtualMic_.Device = demoChip;
+        virtualMic_.GainPercent = 75;
+        return;
+    }
+    mic_ = &soundServer_->Endpoint;
+    capture_ = &soundServer_->Capture;
+    listen_ = &soundServer_->Listen;
+}
+
 PlatformServices PlatformAssembly::Services() {
-    return PlatformServices{*hid_,     *tree_,    *monitor_, *channel_, cipher_,
-                            *sleeper_, pictures_, text_,     *tone_};
+    return PlatformServices{*hid_,     *tree_, *monitor_, *channel_, cipher_,   *sleeper_,
+                            pictures_, text_,  *tone_,    *mic_,     *capture_, *listen_};
 }
 
 }  // namespace vocatra

@@ -10,7 +10,9 @@
 #include "platform/TonePlayer.h"
 #include "platform/linux/LinuxDevices.h"
 #include "platform/linux/NettleDesCipher.h"
+#include "platform/linux/PulseMicrophone.h"
 #include "platform/sim/DemoDevices.h"
+#include "platform/sim/SimMicrophone.h"
 #include "qt/QtPictureLoader.h"
 #include "qt/QtTextMeasurer.h"
 
@@ -37,6 +39,7 @@ class PlatformAssembly {
 
   private:
     PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTrace> trace);
+    void UseSoundServer(DeviceWorld world);
 
     std::unique_ptr<LinuxDevices> real_;
     std::unique_ptr<sim::DemoDevices> memory_;
@@ -54,6 +57,11 @@ class PlatformAssembly {
     QtTextMeasurer text_;
     std::unique_ptr<TonePlayer> tone_;
     std::unique_ptr<ResumeWatch> resume_;
+    std::unique_ptr<PulseMicrophone> soundServer_;
+    sim::SimMicrophone virtualMic_;
+    MicEndpoint* mic_ = &virtualMic_;
+    CaptureSource* capture_ = &virtualMic_;
+    ListenSwitch* listen_ = &virtualMic_;
 };
 
 }  // namespace vocatra

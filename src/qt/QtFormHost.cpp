@@ -47,6 +47,8 @@ void QtFormHost::Attach(TAudioMainForm& form, MainWindow& window, DeviceMonitor&
     connect(&window, &MainWindow::checkBoxClicked, this, [this](const QString& name, bool checked) {
         if (name == QStringLiteral("BeeCheckBox")) {
             form_->BeeCheckBoxClick(checked);
+        } else if (name == QStringLiteral("ListenToDeviceCheckBox")) {
+            form_->ListenToDeviceCheckBoxClick(checked);
         }
     });
     // The demo's and the tests' monitors have nothing to watch.
@@ -55,6 +57,12 @@ void QtFormHost::Attach(TAudioMainForm& form, MainWindow& window, DeviceMonitor&
             std::make_unique<QSocketNotifier>(monitor.FileDescriptor(), QSocketNotifier::Read);
         connect(deviceEvents_.get(), &QSocketNotifier::activated, this,
                 [this] { form_->OnDeviceEvents(); });
+    }
+    for (const int descriptor : form.SoundServerDescriptors()) {
+        auto& notifier = soundServerEvents_.emplace_back(
+            std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read));
+        connect(notifier.get(), &QSocketNotifier::activated, this,
+                [this] { form_->OnSoundServerEvents(); });
     }
 }
 

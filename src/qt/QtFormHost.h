@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <vector>
 
 #include "app/FormHost.h"
 #include "platform/DeviceMonitor.h"
@@ -49,6 +50,7 @@ class QtFormHost final : public QObject, public FormHost {
     TAudioMainForm* form_ = nullptr;
     MainWindow* window_ = nullptr;
     std::unique_ptr<QSocketNotifier> deviceEvents_;
+    std::vector<std::unique_ptr<QSocketNotifier>> soundServerEvents_;
     std::unique_ptr<SecondaryDialogs> dialogs_;
     QTimer speakerMotion_;
     QTimer bee_;

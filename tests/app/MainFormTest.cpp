@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -14,6 +15,7 @@
 #include "platform/sim/SimDeviceMonitor.h"
 #include "platform/sim/SimDeviceTree.h"
 #include "platform/sim/SimHidBus.h"
+#include "platform/sim/SimMicrophone.h"
 #include "platform/sim/SimResumeWatch.h"
 #include "platform/sim/SimTonePlayer.h"
 #include "platform/sim/VirtualExtension.h"
@@ -81,7 +83,7 @@ class MainFormTest : public testing::Test {
         form_ = std::make_unique<TAudioMainForm>(
             config_,
             PlatformServices{bus_, tree_, monitor_, extension_, cipher_, sleeper_, pictures_, text_,
-                             tone_},
+                             tone_, mic_, mic_, mic_},
             host_);
         const Status started = form_->MainWindowConstruction({1280, 1024, 96});
         EXPECT_TRUE(started.ok()) << (started.ok() ? "" : Utf16ToUtf8(started.error().message));
@@ -114,6 +116,7 @@ class MainFormTest : public testing::Test {
     test::FakePictureLoader pictures_;
     test::FakeTextMeasurer text_;
     sim::SimTonePlayer tone_;
+    sim::SimMicrophone mic_;
     RecordingHost host_;
     std::unique_ptr<TAudioMainForm> form_;
 };
@@ -504,6 +507,93 @@ TEST_F(MainFormTest, OddProfilesLoadByTheConversionRulesOrSayWhatIsWrong) {
             EXPECT_TRUE(host_.warnings[0].starts_with(c.warning)) << Utf16ToUtf8(host_.warnings[0]);
         }
     }
+}
+
+}  // namespace
+}  // namespace vocatra
+
+namespace vocatra {
+namespace {
+
+class MainFormMicrophoneTest : public MainFormTest {
+  protected:
+    MainFormMicrophoneTest() {
+        mic_.Device = UsbIds{0xD5F2, 0x9001};
+        mic_.GainPercent = 40;
+        mic_.Boost = 1;
+    }
+
+    std::size_t Reads(MicOperation operation) const {
+        return std::count_if(mic_.Requests.begin(), mic_.Requests.end(),
+                             [operation](const MicRequest& r) { return r.Operation == operation; });
+    }
+};
+
+TEST_F(MainFormMicrophoneTest, StartUpReadsTheMicrophoneAndTheMicTabAloneRecords) {
+    TAudioMainForm& form = Start();
+    EXPECT_TRUE(form.Presence().MicStateKnown);
+    EXPECT_EQ(form.Settings().MicGainPercent, 40);
+    EXPECT_EQ(form.Settings().MicBoost, 1);
+    EXPECT_EQ(form.Window().Form().Get("MicValueLabel").Caption, u"40");
+    EXPECT_FALSE(mic_.Recording);
+
+    Click("PageMicLabel");
+    EXPECT_TRUE(form.Window().Form().Get("MicSliderImage").Visible);
+    EXPECT_TRUE(mic_.Recording);
+    Click("PageMicLabel");
+    EXPECT_TRUE(form.Mic().CaptureOpen());
+    Click("PageEQLabel");
+    EXPECT_FALSE(mic_.Recording);
+}
+
+TEST_F(MainFormMicrophoneTest, BoostMuteAndTheGainSliderReachTheDevice) {
+    TAudioMainForm& form = Start();
+    Click("PageMicLabel");
+    Click("MicBoostImage");
+    Click("MicMuteLabel");
+    EXPECT_EQ(mic_.Boost, 0);
+    EXPECT_EQ(mic_.Mute, 1);
+
+    const Control& slider = form.Window().Form().Get("MicSliderImage");
+    const SkinTable& skin = form.Window().Skin();
+    const std::int32_t x = slider.Left + slider.Width / 2;
+    const std::int32_t y = slider.Top + slider.Height / 2;
+    form.OnPointerPress(x, y, 1000 + x, 1000 + y);
+    form.OnPointerMove(1000 + x, 0);  // far above the window
+    EXPECT_EQ(mic_.GainPercent, 100);
+    EXPECT_EQ(slider.Top, skin.MicSliderTop);
+    form.OnPointerMove(1000 + x, 1000 + y + skin.MicSliderTravel);
+    EXPECT_EQ(mic_.GainPercent, 0);
+    EXPECT_EQ(form.Window().Form().Get("MicValueLabel").Caption, u"0");
+    form.OnPointerRelease(x, 0, 1000 + x, 0);
+
+    const Control& bar = form.Window().Form().Get("MicBarImage");
+    Click("MicBarImage");
+    EXPECT_EQ(mic_.GainPercent, (skin.MicSliderTop + skin.MicSliderTravel -
+                                 (bar.Top + bar.Height / 2 - slider.Height / 2)) *
+                                    100 / skin.MicSliderTravel);
+}
+
+TEST_F(MainFormMicrophoneTest, ArrivalsReadUntilKnownAndASkinSwitchReadsAgain) {
+    mic_.Device.reset();  // the chip's recording device is not there yet
+    TAudioMainForm& form = Start();
+    EXPECT_FALSE(form.Presence().MicStateKnown);
+    EXPECT_EQ(form.Settings().MicGainPercent, 0);
+
+    mic_.Device = UsbIds{0xD5F2, 0x9001};
+    monitor_.Raise({DeviceEventKind::Arrival, u"{sound}", u"USB#whatever"});
+    form.OnDeviceEvents();
+    EXPECT_TRUE(form.Presence().MicStateKnown);
+    EXPECT_EQ(form.Settings().MicGainPercent, 40);
+    mic_.Requests.clear();
+    monitor_.Raise({DeviceEventKind::Arrival, u"{sound}", u"USB#whatever"});
+    form.OnDeviceEvents();
+    EXPECT_TRUE(mic_.Requests.empty());
+
+    mic_.GainPercent = 55;
+    ASSERT_TRUE(form.SkinMenuClick(0));
+    EXPECT_EQ(Reads(MicOperation::ReadGain), 1u);
+    EXPECT_EQ(form.Window().Form().Get("MicValueLabel").Caption, u"55");
 }
 
 }  // namespace

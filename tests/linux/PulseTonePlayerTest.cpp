@@ -21,6 +21,7 @@
 #include "common/Text.h"
 #include "platform/linux/WaveSound.h"
 #include "support/ProgramRun.h"
+#include "support/PulseDaemon.h"
 #include "support/TempFolder.h"
 #include "support/WaveFile.h"
 
@@ -31,30 +32,10 @@ using namespace std::chrono_literals;
 using test::Contains;
 using test::ProgramRun;
 using test::TempFolder;
+using test::UseSoundServerIn;
+using test::WaitUntil;
 
 const std::filesystem::path kBeeWave = VOCATRA_BEE_WAV;
-
-bool WaitUntil(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) {
-            return false;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
-// Points this process, and the sound tools it starts, at the server of `folder`'s runtime folder
-// alone (not a system-wide one, not the session's), and lets no client start one on demand.
-void UseSoundServerIn(const std::filesystem::path& folder) {
-    test::UseFreshUserFolders(folder);
-    const std::filesystem::path pulse = folder / "run" / "pulse";
-    ::setenv("PULSE_RUNTIME_PATH", pulse.c_str(), 1);
-    ::setenv("PULSE_SERVER", ("unix:" + (pulse / "native").string()).c_str(), 1);
-    test::WriteBytes(folder / "client.conf", "autospawn = no\n");
-    ::setenv("PULSE_CLIENTCONFIG", (folder / "client.conf").c_str(), 1);
-}
 
 // The player writes its lines from its sound thread; they are kept under a lock here, as a
 // DiagnosticCapture only takes lines of the test's own thread.
@@ -129,34 +110,20 @@ std::string WaveBytes(std::uint16_t tag, std::uint16_t channels, std::uint32_t r
 class PulseTonePlayerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        UseSoundServerIn(folder_.path());
-        daemon_ = std::make_unique<ProgramRun>(
-            folder_.path(), "pulseaudio", "/usr/bin/pulseaudio",
-            std::vector<std::string>{"-n", "--system=no", "--daemonize=no", "--exit-idle-time=-1",
-                                     "--disable-shm=yes", "--use-pid-file=no", "--realtime=no",
-                                     "--high-priority=no", "--log-target=stderr",
-                                     "--load=module-native-protocol-unix auth-anonymous=1",
-                                     "--load=module-null-sink sink_name=null"});
-        const std::filesystem::path socket = folder_ / "run" / "pulse" / "native";
-        ASSERT_TRUE(
-            WaitUntil([&] { return std::filesystem::exists(socket) || daemon_->Wait(0ms); }) &&
-            std::filesystem::exists(socket))
-            << daemon_->Err();
+        daemon_ = std::make_unique<test::PulseDaemon>(folder_.path());
+        ASSERT_TRUE(daemon_->Ready()) << daemon_->Problem();
         player_ = std::make_unique<PulseTonePlayer>();
     }
 
     void TearDown() override {
         player_.reset();
-        daemon_->Signal(SIGTERM);
-        daemon_->Wait(5s);
+        daemon_.reset();
     }
 
     // The server's playback streams, one block of `pactl list sink-inputs` each.
     std::vector<std::string> Streams() {
-        ProgramRun pactl(folder_.path(), "pactl", "/usr/bin/pactl", {"list", "sink-inputs"});
-        pactl.Wait(10s);
         std::vector<std::string> streams;
-        const std::string out = pactl.Out();
+        const std::string out = daemon_->Pactl({"list", "sink-inputs"});
         for (std::size_t at = out.find("Sink Input #"); at != std::string::npos;) {
             const std::size_t next = out.find("Sink Input #", at + 1);
             streams.push_back(out.substr(at, next - at));
@@ -184,7 +151,7 @@ class PulseTonePlayerTest : public ::testing::Test {
     }
 
     TempFolder folder_;
-    std::unique_ptr<ProgramRun> daemon_;
+    std::unique_ptr<test::PulseDaemon> daemon_;
     std::unique_ptr<PulseTonePlayer> player_;
 };
 
@@ -276,7 +243,7 @@ TEST_F(PulseTonePlayerTest, SaysOnceWhenTheServerGoesAwayAndCarriesOn) {
     ASSERT_TRUE(WaitUntil([&] { return Streams().size() == 1; }));
 
     daemon_->Signal(SIGKILL);
-    daemon_->Wait(5s);
+    daemon_->Stop();
     EXPECT_TRUE(WaitUntil([&] { return lines.Lines().size() == 1; }));
     ASSERT_TRUE(player_->PlayLooped(kBeeWave).ok());
     EXPECT_TRUE(WaitUntil([&] { return lines.Lines().size() == 2; }));

@@ -19,6 +19,8 @@
 #include "qt/QtFormHost.h"
 #include "qt/StartUp.h"
 #include "qt/TrayIcon.h"
+#include "support/ProgramRun.h"
+#include "support/PulseDaemon.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
@@ -45,7 +47,7 @@ class PanelWindow : public ::testing::Test {
             config_,
             PlatformServices{services.Hid, services.Tree, *monitor, services.Channel,
                              services.Cipher, services.Sleep, services.Pictures, services.Text,
-                             services.Tone},
+                             services.Tone, services.Mic, services.Capture, services.Listen},
             host_);
         form_->Window().PreferLanguages(LocaleLanguageNames());
         const Status status = form_->MainWindowConstruction({800, 600, 96});
@@ -339,6 +341,53 @@ TEST_F(PanelWindow, TheBeeBoxOfTheVirtualPageStartsTheTestAndItsTimerMovesTheBee
     box->click();
     EXPECT_FALSE(form_->Tone().Running());
     EXPECT_FALSE(bee.Visible);
+}
+
+// Runs the window's events until `done`, at most 10 s.
+bool RunUntil(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return done();
+}
+
+TEST_F(PanelWindow, TheDemoTakesATestSourceOfItsChipAndTheMicPageFollowsIt) {
+    test::TempFolder sound;
+    test::PulseDaemon daemon(sound.path());
+    ASSERT_TRUE(daemon.Ready()) << daemon.Problem();
+    daemon.Pactl({"load-module", "module-remap-source", "source_name=chipmic",
+                  "master=null.monitor",
+                  "source_properties='device.vendor.id=d5f2 device.product.id=9001'"});
+    daemon.Pactl({"set-source-volume", "chipmic", "63%"});
+    std::string square;
+    while (square.size() < 8000 * 30) {
+        square += std::string(40, '\xc0') + std::string(40, '\x40');
+    }
+    test::WriteBytes(sound / "square.raw", square);
+    test::ProgramRun player(sound.path(), "pacat", "/usr/bin/pacat",
+                            {"--playback", "--raw", "--format=u8", "--rate=8000", "--channels=1",
+                             "--device=null", (sound / "square.raw").string()});
+
+    Start(DeviceWorld::Demo);
+    const Control& value = form_->Window().Form().Get("MicValueLabel");
+    EXPECT_TRUE(RunUntil([&] { return value.Caption == u"63"; }));
+
+    const Control& tab = form_->Window().Form().Get("PageMicLabel");
+    const QPoint at(tab.Left + tab.Width / 2, tab.Top + tab.Height / 2);
+    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    const Control& level = form_->Window().Form().Get("MicProgressImage");
+    EXPECT_TRUE(RunUntil([&] { return level.Width > 0; })) << "the meter did not move";
+
+    const Control& muteImage = form_->Window().Form().Get("MicMuteImage");
+    const QPoint mute(muteImage.Left + muteImage.Width / 2, muteImage.Top + muteImage.Height / 2);
+    Mouse(QEvent::MouseButtonPress, mute, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, mute, Qt::NoButton);
+    EXPECT_TRUE(RunUntil([&] {
+        return daemon.Pactl({"get-source-mute", "chipmic"}).find("yes") != std::string::npos;
+    }));
 }
 
 }  // namespace

@@ -98,14 +98,32 @@ int PipeWireSession::Tool(const std::string& name, const std::vector<std::string
     return code ? *code : -1;
 }
 
+std::string PipeWireSession::Pactl(const std::vector<std::string>& arguments) {
+    ProgramRun tool(folder_.path(), "pactl-" + std::to_string(++runs_), "/usr/bin/pactl",
+                    arguments);
+    tool.Wait(30s);
+    return tool.Out();
+}
+
 bool PipeWireSession::AddUsbSink(const std::string& name, const std::string& description,
                                  const std::string& vendorId, const std::string& productId) {
-    const std::string properties =
-        "{ factory.name = support.null-audio-sink node.name = \"" + name +
-        "\" node.description = \"" + description +
-        "\" media.class = Audio/Sink audio.position = [ FL FR ] object.linger = true"
-        " device.vendor.id = \"" +
-        vendorId + "\" device.product.id = \"" + productId + "\" }";
+    return AddUsbNode("Audio/Sink", name, description, vendorId, productId);
+}
+
+bool PipeWireSession::AddUsbSource(const std::string& name, const std::string& description,
+                                   const std::string& vendorId, const std::string& productId) {
+    return AddUsbNode("Audio/Source", name, description, vendorId, productId);
+}
+
+bool PipeWireSession::AddUsbNode(const std::string& mediaClass, const std::string& name,
+                                 const std::string& description, const std::string& vendorId,
+                                 const std::string& productId) {
+    const std::string properties = "{ factory.name = support.null-audio-sink node.name = \"" +
+                                   name + "\" node.description = \"" + description +
+                                   "\" media.class = " + mediaClass +
+                                   " audio.position = [ FL FR ] object.linger = true"
+                                   " device.vendor.id = \"" +
+                                   vendorId + "\" device.product.id = \"" + productId + "\" }";
     return Tool("pw-cli", {"create-node", "adapter", properties}) == 0 && WaitForNode(name);
 }
 

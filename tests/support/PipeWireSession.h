@@ -30,14 +30,22 @@ class PipeWireSession {
     // A null sink standing for a USB device's playback, carrying its vendor and product ID.
     bool AddUsbSink(const std::string& name, const std::string& description,
                     const std::string& vendorId, const std::string& productId);
+    // A null source standing for a USB device's microphone, carrying its vendor and product ID.
+    bool AddUsbSource(const std::string& name, const std::string& description,
+                      const std::string& vendorId, const std::string& productId);
     // True once a node of that name exists (within 10 s).
     bool WaitForNode(const std::string& name);
     // Runs a PipeWire tool of the session to its end; its exit code (-1: still running after
     // 30 s, then killed).
     int Tool(const std::string& name, const std::vector<std::string>& arguments);
+    // Runs pactl against the session's pulse server; its standard output.
+    std::string Pactl(const std::vector<std::string>& arguments);
 
   private:
     void Start();
+    bool AddUsbNode(const std::string& mediaClass, const std::string& name,
+                    const std::string& description, const std::string& vendorId,
+                    const std::string& productId);
     void Stop();
 
     TempFolder folder_;

@@ -14,53 +14,11 @@
 
 #include "common/Diagnostics.h"
 #include "common/Text.h"
+#include "platform/linux/PulseObjects.h"
 #include "platform/linux/WaveSound.h"
 
 namespace vocatra {
 namespace {
-
-// libpulse objects owned by smart pointers. Callbacks are cleared first, so that nothing reaches
-// an owner that has let go of the object.
-struct PulseRelease {
-    void operator()(pa_threaded_mainloop* loop) const { pa_threaded_mainloop_free(loop); }
-    void operator()(pa_proplist* list) const { pa_proplist_free(list); }
-    void operator()(pa_context* context) const {
-        pa_context_set_state_callback(context, nullptr, nullptr);
-        pa_context_disconnect(context);
-        pa_context_unref(context);
-    }
-    void operator()(pa_stream* stream) const {
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_set_write_callback(stream, nullptr, nullptr);
-        pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
-    }
-};
-using LoopPtr = std::unique_ptr<pa_threaded_mainloop, PulseRelease>;
-using ProplistPtr = std::unique_ptr<pa_proplist, PulseRelease>;
-using ContextPtr = std::unique_ptr<pa_context, PulseRelease>;
-using StreamPtr = std::unique_ptr<pa_stream, PulseRelease>;
-
-class LoopLock {
-  public:
-    explicit LoopLock(pa_threaded_mainloop* loop) : loop_(loop) {
-        pa_threaded_mainloop_lock(loop_);
-    }
-    ~LoopLock() { pa_threaded_mainloop_unlock(loop_); }
-    LoopLock(const LoopLock&) = delete;
-    LoopLock& operator=(const LoopLock&) = delete;
-
-  private:
-    pa_threaded_mainloop* loop_;
-};
-
-ProplistPtr Properties(std::initializer_list<std::pair<const char*, const char*>> entries) {
-    ProplistPtr list(pa_proplist_new());
-    for (const auto& [key, value] : entries) {
-        pa_proplist_sets(list.get(), key, value);
-    }
-    return list;
-}
 
 pa_sample_format_t PulseFormat(SampleEncoding encoding) {
     switch (encoding) {
@@ -83,12 +41,8 @@ class PulseTonePlayer::Session {
   public:
     // None when the thread cannot start.
     static std::unique_ptr<Session> Start() {
-        LoopPtr loop(pa_threaded_mainloop_new());
+        PulseLoopPtr loop = StartPulseLoop("vocatra-tone");
         if (!loop) {
-            return nullptr;
-        }
-        pa_threaded_mainloop_set_name(loop.get(), "vocatra-tone");
-        if (pa_threaded_mainloop_start(loop.get()) < 0) {
             return nullptr;
         }
         return std::unique_ptr<Session>(new Session(std::move(loop)));
@@ -97,19 +51,18 @@ class PulseTonePlayer::Session {
     ~Session() {
         {
             // With no sound wanted, a request still queued opens nothing before the thread ends.
-            LoopLock lock(loop_.get());
+            PulseLock lock(loop_.get());
             sound_.reset();
             stream_.reset();
             context_.reset();
         }
-        pa_threaded_mainloop_stop(loop_.get());
     }
 
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     void Play(WaveSound sound) {
-        LoopLock lock(loop_.get());
+        PulseLock lock(loop_.get());
         stream_.reset();
         sound_ = std::move(sound);
         position_ = 0;
@@ -118,13 +71,13 @@ class PulseTonePlayer::Session {
     }
 
     void Stop() {
-        LoopLock lock(loop_.get());
+        PulseLock lock(loop_.get());
         stream_.reset();
         sound_.reset();
     }
 
   private:
-    explicit Session(LoopPtr loop) : loop_(std::move(loop)) {}
+    explicit Session(PulseLoopPtr loop) : loop_(std::move(loop)) {}
 
     static void OnRequest(pa_mainloop_api*, void* self) { static_cast<Session*>(self)->Request(); }
 
@@ -167,19 +120,9 @@ class PulseTonePlayer::Session {
     void Connect() {
         context_.reset();
         serverReached_ = false;
-        const ProplistPtr properties = Properties({{PA_PROP_APPLICATION_NAME, "Vocatra"},
-                                                   {PA_PROP_APPLICATION_ID, "vocatra"},
-                                                   {PA_PROP_APPLICATION_ICON_NAME, "vocatra"}});
-        context_.reset(pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop_.get()),
-                                                    "Vocatra", properties.get()));
+        context_ = ConnectPulseContext(loop_.get(), &Session::OnContextState, this);
         if (!context_) {
             Report(u"no sound server", PA_ERR_INTERNAL);
-            return;
-        }
-        pa_context_set_state_callback(context_.get(), &Session::OnContextState, this);
-        // Starting a server of our own would be a wait, and not the user's choice.
-        if (pa_context_connect(context_.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-            Report(u"no sound server", pa_context_errno(context_.get()));
         }
     }
 
@@ -195,10 +138,10 @@ class PulseTonePlayer::Session {
     void OpenStream() {
         const pa_sample_spec spec{PulseFormat(sound_->Encoding), sound_->Rate,
                                   static_cast<std::uint8_t>(sound_->Channels)};
-        const ProplistPtr properties =
-            Properties({{PA_PROP_MEDIA_NAME, "Test tone"}, {PA_PROP_MEDIA_ROLE, "test"}});
-        StreamPtr stream(pa_stream_new_with_proplist(context_.get(), "Test tone", &spec, nullptr,
-                                                     properties.get()));
+        const PulseProplistPtr properties =
+            PulseProperties({{PA_PROP_MEDIA_NAME, "Test tone"}, {PA_PROP_MEDIA_ROLE, "test"}});
+        PulseStreamPtr stream(pa_stream_new_with_proplist(context_.get(), "Test tone", &spec,
+                                                          nullptr, properties.get()));
         if (!stream) {
             Report(u"the sound server refused the stream", pa_context_errno(context_.get()));
             return;
@@ -256,9 +199,9 @@ class PulseTonePlayer::Session {
                    u")");
     }
 
-    LoopPtr loop_;
-    ContextPtr context_;
-    StreamPtr stream_;
+    PulseLoopPtr loop_;
+    PulseContextPtr context_;
+    PulseStreamPtr stream_;
     std::optional<WaveSound> sound_;  // what should play, none after Stop
     std::size_t position_ = 0;        // the next byte of the sound to write
     bool reported_ = false;           // a problem was reported since the last PlayLooped

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <pulse/context.h>
+#include <pulse/proplist.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+namespace vocatra {
+
+// libpulse objects owned by smart pointers. Callbacks are cleared first, so that nothing
+// reaches an owner that has let go of the object; a loop's thread is stopped before it goes.
+struct PulseRelease {
+    void operator()(pa_threaded_mainloop* loop) const {
+        pa_threaded_mainloop_stop(loop);
+        pa_threaded_mainloop_free(loop);
+    }
+    void operator()(pa_proplist* list) const { pa_proplist_free(list); }
+    void operator()(pa_context* context) const {
+        pa_context_set_state_callback(context, nullptr, nullptr);
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+    }
+    void operator()(pa_stream* stream) const {
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_set_write_callback(stream, nullptr, nullptr);
+        pa_stream_set_read_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+    }
+};
+using PulseLoopPtr = std::unique_ptr<pa_threaded_mainloop, PulseRelease>;
+using PulseProplistPtr = std::unique_ptr<pa_proplist, PulseRelease>;
+using PulseContextPtr = std::unique_ptr<pa_context, PulseRelease>;
+using PulseStreamPtr = std::unique_ptr<pa_stream, PulseRelease>;
+
+// The loop's lock, which its callbacks run under, held for a scope of another thread; on the
+// loop's own thread it is held already.
+class PulseLock {
+  public:
+    explicit PulseLock(pa_threaded_mainloop* loop)
+        : loop_(pa_threaded_mainloop_in_thread(loop) ? nullptr : loop) {
+        if (loop_ != nullptr) {
+            pa_threaded_mainloop_lock(loop_);
+        }
+    }
+    ~PulseLock() {
+        if (loop_ != nullptr) {
+            pa_threaded_mainloop_unlock(loop_);
+        }
+    }
+    PulseLock(const PulseLock&) = delete;
+    PulseLock& operator=(const PulseLock&) = delete;
+
+  private:
+    pa_threaded_mainloop* loop_;
+};
+
+// A main loop whose thread runs; none when it cannot start.
+PulseLoopPtr StartPulseLoop(const char* threadName);
+
+PulseProplistPtr PulseProperties(
+    std::initializer_list<std::pair<const char*, const char*>> entries);
+
+// A context of the program (named, with its icon) on `loop`, connecting to the user's server
+// without ever starting one; none when libpulse refuses even to try.
+PulseContextPtr ConnectPulseContext(pa_threaded_mainloop* loop, pa_context_notify_cb_t onState,
+                                    void* owner);
+
+}  // namespace vocatra
