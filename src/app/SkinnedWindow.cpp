@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "common/Diagnostics.h"
 #include "common/IniProfile.h"
 #include "common/Text.h"
 #include "profiles/UserFolders.h"
@@ -23,6 +24,20 @@ bool FileExists(const std::u16string& path) {
 
 // Ticks the chosen item and takes its pack's name; a pack that fails to load leaves the tick
 // and the name of the one on screen.
+// A stored choice whose pack was removed: the default pack serves, as for no choice, and the
+// choice file keeps what it holds until the user picks again.
+void ForgetRemovedPack(std::u16string& name, const std::u16string& root,
+                       const std::u16string& resolution, std::u16string_view file,
+                       std::u16string_view kind) {
+    const std::u16string tail = name + u"/" + std::u16string(file);
+    if (name.empty() || FileExists(root + resolution + tail) || FileExists(root + tail)) {
+        return;
+    }
+    Diagnostic(u"The " + std::u16string(kind) + u" '" + name +
+               u"' chosen before is no longer there; the default one serves.");
+    name.clear();
+}
+
 template <typename Load>
 Status Choose(ChoiceMenu& menu, std::u16string& name, std::size_t index, std::u16string chosen,
               Load load) {
@@ -153,6 +168,9 @@ Status SkinnedWindow::StartUp(const Screen& screen, DeviceState device) {
     dotsPerInch_ = screen.DotsPerInch;
     ReadLanguageSkinChoice(choiceFolder_, languageName_, skinName_);
     resolutionFolder_ = ResolutionFolderFor(screen.Width, screen.Height);
+    ForgetRemovedPack(skinName_, SkinRoot(), resolutionFolder_, kSkinSettingFileName, u"skin");
+    ForgetRemovedPack(languageName_, LanguageRoot(), resolutionFolder_, kLanguageFileName,
+                      u"language");
     if (!FileExists(SkinRoot() + resolutionFolder_ + skinName_ + u"/" +
                     std::u16string(kSkinSettingFileName))) {
         resolutionFolder_.clear();

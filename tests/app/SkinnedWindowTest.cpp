@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "common/Diagnostics.h"
 #include "common/IniProfile.h"
 #include "common/Text.h"
 #include "support/TempFolder.h"
@@ -116,6 +119,27 @@ TEST_F(SkinnedWindowTest, ALanguageWithTheSameNameAsAnEarlierOneChoosesTheEarlie
     EXPECT_EQ(window.Form().Get("Menu1Label").Caption, u"Speichern");
     EXPECT_EQ(Stored(u"Language", u"DefaultLanguage"), u"German");
     EXPECT_EQ(Stored(u"Skin", u"DefaultSkin"), u"Grey");
+}
+
+// A removed skin or language pack that was chosen before: the default packs serve, and the
+// stored choice stays until the user picks again.
+TEST_F(SkinnedWindowTest, AChoiceWhosePackWasRemovedFallsBackToTheDefaultPacks) {
+    Write("Skin/SkinSetting.ini",
+          "[Main]\nMainFormImage=default_640x480.png\nBevelLine=0\n" + std::string(kLayout));
+    Write("user/AudioConfig.cfg", "[Skin]\nDefaultSkin=Gone\n[Language]\nDefaultLanguage=Gone\n");
+    DiagnosticCapture lines;
+    ASSERT_TRUE(window.StartUp(screen, DeviceState::Absent));
+    EXPECT_EQ(window.SkinName(), u"");
+    EXPECT_EQ(window.Skin().Entry(u"MainFormImage").FileName, u"default_640x480.png");
+    EXPECT_EQ(window.Form().Get("Menu1Label").Caption, u"Keep");  // the root language file
+    EXPECT_EQ(Stored(u"Skin", u"DefaultSkin"), u"Gone");
+    EXPECT_EQ(Stored(u"Language", u"DefaultLanguage"), u"Gone");
+    const auto said = [&lines](std::u16string_view text) {
+        return std::any_of(lines.lines().begin(), lines.lines().end(),
+                           [text](const std::u16string& line) { return line.starts_with(text); });
+    };
+    EXPECT_TRUE(said(u"The skin 'Gone' chosen before is no longer there"));
+    EXPECT_TRUE(said(u"The language 'Gone' chosen before is no longer there"));
 }
 
 TEST_F(SkinnedWindowTest, StartUpEndsAtTheFirstErrorNamingItsText) {
