@@ -10,8 +10,16 @@ namespace vocatra {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t endAtOnce = 0;
 
 void OnSignal(int signal) {
+    if (endAtOnce != 0) {
+        struct sigaction fallback {};
+        fallback.sa_handler = SIG_DFL;
+        ::sigaction(signal, &fallback, nullptr);
+        ::raise(signal);
+        return;
+    }
     const char byte = static_cast<char>(signal);
     [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
 }
@@ -40,7 +48,12 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     }
 }
 
+void TerminationSignals::EndAtOnce(bool atOnce) {
+    endAtOnce = atOnce ? 1 : 0;
+}
+
 TerminationSignals::~TerminationSignals() {
+    endAtOnce = 0;
     for (const int signal : kSignals) {
         std::signal(signal, SIG_DFL);
     }

@@ -14,6 +14,11 @@ class TerminationSignals : public QObject {
     explicit TerminationSignals(QObject* parent = nullptr);
     ~TerminationSignals() override;
 
+    // While on, a request ends the program at once, as if it had no handler: during the
+    // start-up the shutdown has nothing to keep yet, and an error box or a slow device would
+    // hold the request back until the start-up is over.
+    void EndAtOnce(bool atOnce);
+
   signals:
     void terminationRequested();
 

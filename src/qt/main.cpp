@@ -152,6 +152,7 @@ int main(int argc, char* argv[]) {
         QCoreApplication::quit();
     };
     vocatra::TerminationSignals termination;
+    termination.EndAtOnce(true);
     QObject::connect(&termination, &vocatra::TerminationSignals::terminationRequested, end);
     QObject::connect(&instance, &vocatra::SingleInstance::quitRequested, end);
 
@@ -207,7 +208,9 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(0, &window,
                            [&host, text = std::move(*warning)] { host.ShowWarning(text); });
     }
-    // A request to end that came during the start-up has been waiting for the loop.
+    // From here on a request to end goes through the shutdown; a quit request that came during
+    // the start-up has been waiting for the loop.
+    termination.EndAtOnce(false);
     const int code = ending ? EXIT_SUCCESS : QApplication::exec();
     vocatra::RememberMainWindowPlace(window, profileFolder);
     form.ShutdownSequence();

@@ -176,6 +176,27 @@ TEST_F(ProgramProcess, AnExitKilledAtAnyMomentLeavesTheOldOrTheNewLastProfile) {
     }
 }
 
+// A start-up error box waits for the user; a logout's SIGHUP or a SIGTERM still ends the
+// program at once.
+TEST_F(ProgramProcess, ATerminationRequestEndsAStartUpThatShowsItsErrorBox) {
+    const std::filesystem::path shipped = std::filesystem::path(VOCATRA_PROGRAM).parent_path();
+    const std::filesystem::path own = folder_ / "own";
+    std::filesystem::create_directories(own);
+    for (const char* item : {"vocatra", "AudioConfig.cfg", "Skin", "Language", "Vocatra.png"}) {
+        std::filesystem::copy(shipped / item, own / item, std::filesystem::copy_options::recursive);
+    }
+    std::string config = test::ReadBytes(own / "AudioConfig.cfg");
+    config.replace(config.find("RegionCut=1"), 11, "RegionCut=x");
+    test::WriteBytes(own / "AudioConfig.cfg", config);
+    for (const int number : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(number);
+        ProgramRun run(folder_.path(), "broken", (own / "vocatra").string(), {"--demo"});
+        ASSERT_TRUE(run.WaitForError("'x' is not a valid integer value")) << run.Err();
+        run.Signal(number);
+        EXPECT_EQ(run.Wait(10s), 128 + number);
+    }
+}
+
 TEST_F(ProgramProcess, WithoutItsFilesItSaysSoRatherThanWhatFailsNext) {
     // The program alone, away from its files: nothing beside it, nothing in ../share/vocatra.
     const std::filesystem::path lone = folder_ / "lone" / "vocatra";
