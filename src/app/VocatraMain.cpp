@@ -41,7 +41,9 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
       profiles_({config_, Settings(), memory_, chip_, eq_, effects_, field_, skinned_, host_,
                  presence_.DeviceActive}),
       pointer_({skinned_, host_, eq_, d3_, effects_, chip_, field_, tone_, profiles_, led_, later_,
-                config_, presence_.DeviceActive, [this] { EqReset(); }}) {}
+                config_, presence_.DeviceActive, [this] { EqReset(); }}),
+      keyboard_({skinned_, pointer_, host_, presence_.DeviceActive,
+                 [this](bool ticked) { BeeCheckBoxClick(ticked); }}) {}
 
 TAudioMainForm::~TAudioMainForm() = default;
 
@@ -210,6 +212,8 @@ Status TAudioMainForm::SkinMenuClick(std::size_t index) {
         d3_.Show3dSliders();
         field_.FollowSkin();
         tone_.FollowSkin();
+        // Showing the states above made their pictures visible on every page.
+        skinned_.ShowPage(Settings().CurrentPage);
     }
     host_.Refresh();
     return switched;

@@ -8,6 +8,7 @@
 #include "app/AppConfig.h"
 #include "app/DevicePresence.h"
 #include "app/FormHost.h"
+#include "app/KeyboardControl.h"
 #include "app/LaterFeatures.h"
 #include "app/PlatformServices.h"
 #include "app/PointerDispatch.h"
@@ -65,6 +66,8 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     const ChipMemory& Memory() const { return memory_; }
     const Equalizer& Eq() const { return eq_; }
     const PointerDispatch& Pointer() const { return pointer_; }
+    // Keyboard input; the caller refreshes the window after it.
+    KeyboardControl& Keyboard() { return keyboard_; }
     SpeakerField& Speakers() { return field_; }
     const TestTone& Tone() const { return tone_; }
     SoundSettings& Settings() { return skinned_.MutableState().Settings; }
@@ -106,6 +109,7 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     TestTone tone_;
     Profiles profiles_;
     PointerDispatch pointer_;
+    KeyboardControl keyboard_;
     std::optional<std::u16string> startUpWarning_;
     bool startingUp_ = true;
 };

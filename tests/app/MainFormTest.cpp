@@ -276,6 +276,23 @@ TEST_F(MainFormTest, TheSpeakerFieldTurnsOnlyWhileAskedAndTheTestToneLeavesItAlo
     EXPECT_FALSE(host_.timers[FormTimer::Bee]);
 }
 
+// A skin switch shows the states of the equalizer's controls anew; on another page they stay
+// hidden.
+TEST_F(MainFormTest, ASkinSwitchOnAnotherPageLeavesNoEqualizerControlBehind) {
+    TAudioMainForm& form = Start();
+    for (const char* tab : {"PageMicLabel", "PageVirtual7p1Label", "PageEffectLabel"}) {
+        SCOPED_TRACE(tab);
+        Click(tab);
+        ASSERT_TRUE(form.SkinMenuClick(1));
+        const FormModel& controls = form.Window().Form();
+        for (const char* name : {"EQEQENImage", "EQ3DENImage", "EQ60HzSliderImage",
+                                 "EQ60HzBarDownImage", "EQS1Image"}) {
+            EXPECT_FALSE(controls.Get(name).Visible) << name;
+        }
+        ASSERT_TRUE(form.SkinMenuClick(0));
+    }
+}
+
 // The 60 Hz band of the current preset to the top of its travel, by a press on its bar.
 void RaiseFirstBand(TAudioMainForm& form) {
     const Control& bar = form.Window().Form().Get("EQ60HzBarImage");
