@@ -3,7 +3,9 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QFile>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <cmath>
 #include <functional>
@@ -11,6 +13,7 @@
 
 #include "PanelWindowFixture.h"
 #include "app/KeyboardControl.h"
+#include "qt/FormPainter.h"
 #include "ui/DemoBadge.h"
 
 namespace vocatra {
@@ -116,7 +119,13 @@ TEST_F(KeyboardAccess, KeysDriveTheSameChipTrafficAsThePointer) {
          [](KeyboardAccess& t) {
              t.Drag("EQ60HzSliderImage", {0, -9});
          },
-         {}},
+         // Bypass bit kept, then the band's two registers: one write for one step.
+         {"HID OPEN d5f2:9001 virtual:hidraw0", "HID OPEN d5f2:9001 virtual:hidraw0",
+          "HID OUT 00 60 29 01 10 00 00 00 00", "HID IN 00 00 00 00 00 00 00 00 00",
+          "HID OUT 00 60 29 01 10 00 00 00 00", "HID OUT 00 60 80 01 20 00 00 00 00",
+          "HID OUT 00 00 00 00 00 00 00 00 00", "HID CLOSE", "HID OUT 00 60 20 01 10 00 00 00 00",
+          "HID OUT 00 60 83 01 20 00 00 00 00", "HID OUT 00 60 21 01 10 00 00 00 00",
+          "HID OUT 00 60 04 01 20 00 00 00 00", "HID OUT 00 00 00 00 00 00 00 00 00", "HID CLOSE"}},
         {"Page Down on the 60 Hz slider",
          "PageEQLabel",
          "EQ60HzSliderImage",
@@ -138,7 +147,10 @@ TEST_F(KeyboardAccess, KeysDriveTheSameChipTrafficAsThePointer) {
          "",
          [](KeyboardAccess& t) { t.Key(Qt::Key_Left); },
          [](KeyboardAccess& t) { t.Click("PageEQImage"); },
-         {}},
+         // The equalizer page switches the engine as its tab does.
+         {"HID OPEN d5f2:9001 virtual:hidraw0", "HID OUT 00 60 00 01 10 00 00 00 00",
+          "HID IN 00 00 00 00 00 00 00 00 00", "HID OUT 00 60 00 01 10 00 00 00 00",
+          "HID OUT 00 60 00 01 20 00 00 00 00", "HID OUT 00 00 00 00 00 00 00 00 00", "HID CLOSE"}},
         {"Ctrl+Tab from the Virtual 7.1 page",
          "PageVirtual7p1Label",
          "",
@@ -150,7 +162,10 @@ TEST_F(KeyboardAccess, KeysDriveTheSameChipTrafficAsThePointer) {
          "EffectButtonTheaterImage",
          [](KeyboardAccess& t) { t.Key(Qt::Key_Space); },
          [](KeyboardAccess& t) { t.Click("EffectButtonTheaterImage"); },
-         {}},
+         {"EXT OPEN Class#VocatraExtension&D5F2&9001 OK",
+          "EXT IOCTL 0x08232008 IN 01 00 00 00 STATUS 0 OUT -",
+          "EXT OPEN Class#VocatraExtension&D5F2&9001 OK",
+          "EXT IOCTL 0x08232000 IN 01 00 00 00 STATUS 0 OUT -"}},
         {"Space on 7ch1-EN",
          "PageVirtual7p1Label",
          "VirtualEnableImage",
@@ -181,6 +196,7 @@ TEST_F(KeyboardAccess, KeysDriveTheSameChipTrafficAsThePointer) {
             seen[way] = NewTraceLines();
         }
         EXPECT_FALSE(seen[0].isEmpty());
+        std::cerr << "CASE " << c.What << "\n" << seen[0].join("\n").toStdString() << "\n";
         EXPECT_EQ(seen[0], seen[1]);
         if (!c.Expected.isEmpty()) {
             EXPECT_EQ(seen[0], c.Expected);
@@ -195,7 +211,7 @@ TEST_F(KeyboardAccess, EscapeHidesTheWindowAsTheCloseButtonDoes) {
     EXPECT_FALSE(window_->isVisible());
 }
 
-TEST_F(KeyboardAccess, WithoutAChipAKeyStepWarnsAndMovesNothing) {
+TEST_F(KeyboardAccess, TabReachesEveryShownControlInReadingOrderAndComesRound) {
     Start(DeviceWorld::Nothing);
     const KeyboardControl& keyboard = form_->Keyboard();
     // Tab reaches every shown control, in reading order, and comes round.
@@ -209,6 +225,25 @@ TEST_F(KeyboardAccess, WithoutAChipAKeyStepWarnsAndMovesNothing) {
     EXPECT_EQ(order.front(), "PageEQImage");
     EXPECT_EQ(order[reachable - 1], "CloseImage");
     EXPECT_EQ(order.back(), order.front());
+}
+
+// The canvas rings the focused control in the skin's focus colour.
+TEST_F(KeyboardAccess, TheFocusRingTakesTheSkinsColour) {
+    StartTraced();
+    window_->show();
+    window_->activateWindow();
+    window_->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(window_->hasFocus());
+    FocusOn("EQResetImage");
+    const Control& reset = form_->Window().Form().Get("EQResetImage");
+    const QColor ring = window_->Render().pixelColor(reset.Left + reset.Width / 2, reset.Top - 2);
+    ASSERT_TRUE(form_->Window().Skin().FocusColour);
+    const QColor skin = ToQColor(*form_->Window().Skin().FocusColour);
+    EXPECT_LT(std::abs(ring.red() - skin.red()) + std::abs(ring.green() - skin.green()) +
+                  std::abs(ring.blue() - skin.blue()),
+              40)
+        << ring.name().toStdString() << " " << skin.name().toStdString();
 }
 
 // A control's name, role and the states a screen reader reads.
@@ -305,6 +340,19 @@ TEST_F(KeyboardAccess, TheAccessibleTreeListsTheShownPagesControls) {
     const Names tree = Tree(*window_);
     EXPECT_EQ(tree[5], "Virtual 7.1|button|checked");
     EXPECT_EQ(tree[6], "Rotate right|button|checked");
+
+    // Controls without a caption have their name as a tooltip, those with one none.
+    const auto tipOver = [this](std::string_view name) {
+        const Control& control = form_->Window().Form().Get(name);
+        const QPoint at(control.Left + control.Width / 2, control.Top + control.Height / 2);
+        QHelpEvent help(QEvent::ToolTip, at, window_->mapToGlobal(at));
+        QApplication::sendEvent(window_.get(), &help);
+        return QToolTip::text().toStdString();
+    };
+    window_->show();
+    EXPECT_EQ(tipOver("VirtualResetImage"), "");
+    EXPECT_EQ(tipOver("VirtualSUBImage"), "Subwoofer");
+    EXPECT_EQ(tipOver("PageLEDImage"), "LED lighting");
 }
 
 // The badge stands beside the title on every shipped set, clear of every other control.
