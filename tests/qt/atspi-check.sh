@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A screen reader's view of the demo window: the program runs on an X server of its own with
 # Qt's AT-SPI bridge, on a private session bus and accessibility bus, and the test reads the
-# window's children, their names, roles and a slider's value from the accessibility bus.
+# window's children, their names, roles and a slider's value from the accessibility bus, and
+# steps the slider through its action.
 #   atspi-check.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -113,7 +114,14 @@ if [ "$seen" != "$expected" ]; then
     fail "the equalizer page reads differently"
 fi
 [ -n "$slider" ] || fail "no 60 Hz slider"
-value=$(call "$app" "$slider" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Value \
-    CurrentValue | sed -n "s/^(<\(.*\)>,)$/\1/p")
-[ "$value" = "0.0" ] || fail "the 60 Hz slider reads '$value', not 0.0"
+value() {
+    call "$app" "$slider" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Value CurrentValue |
+        sed -n "s/^(<\(.*\)>,)$/\1/p"
+}
+[ "$(value)" = "0.0" ] || fail "the 60 Hz slider reads '$(value)', not 0.0"
+# The screen reader's "Increase" raises the band by one step, about 1 dB.
+[ "$(call "$app" "$slider" org.a11y.atspi.Action.GetName 0)" = "('Increase',)" ] ||
+    fail "the slider's first action is not Increase"
+call "$app" "$slider" org.a11y.atspi.Action.DoAction 0 >/dev/null
+[ "$(value)" = "1.0" ] || fail "after Increase the 60 Hz slider reads '$(value)', not 1.0"
 echo "AT-SPI reads the equalizer page: $(echo -n "$seen" | wc -l) controls"
