@@ -405,19 +405,22 @@ void PointerDispatch::Move(std::int32_t screenX, std::int32_t screenY) {
     if (!drag_.Active || p_.Host.LedDialogShown()) {
         return;
     }
-    Control& control = p_.Window.Form().Get(drag_.Control);
-    const std::int32_t left = drag_.StartLeft + (screenX - drag_.PressX);
-    const std::int32_t top = drag_.StartTop + (screenY - drag_.PressY);
+    DragTo(drag_.DragMode, p_.Window.Form().Get(drag_.Control),
+           drag_.StartLeft + (screenX - drag_.PressX), drag_.StartTop + (screenY - drag_.PressY));
+}
+
+void PointerDispatch::DragTo(DragState::Mode mode, Control& control, std::int32_t left,
+                             std::int32_t top) {
     const SkinTable& skin = p_.Window.Skin();
-    switch (drag_.DragMode) {
+    switch (mode) {
         case DragState::EqBand:
             control.Top = std::clamp(top, skin.EqSliderTop,
                                      skin.EqSliderTop + std::max(skin.EqSliderTravel, 0));
-            p_.Eq.SetBandFromSlider(SliderBand(drag_.Control));
+            p_.Eq.SetBandFromSlider(SliderBand(control.Name));
             break;
         case DragState::D3Level:
             control.Top = std::clamp(top, kD3SliderHighestTop, kD3SliderLowestTop);
-            p_.D3.Set3dFromSliders(D3SliderTag(drag_.Control));
+            p_.D3.Set3dFromSliders(D3SliderTag(control.Name));
             break;
         case DragState::MicGain:
             control.Top = std::clamp(top, skin.MicSliderTop,

@@ -56,6 +56,9 @@ class PointerDispatch {
     void Press(std::int32_t x, std::int32_t y, std::int32_t screenX, std::int32_t screenY);
     void Move(std::int32_t screenX, std::int32_t screenY);
     void Release(std::int32_t x, std::int32_t y);
+    // Puts a dragged control at a place, as one pointer move of a drag in that mode does:
+    // clamped to its travel, then one command to the chip or the driver.
+    void DragTo(DragState::Mode mode, Control& control, std::int32_t left, std::int32_t top);
 
     void OnImageMouseDown(Control& picture);
     void OnImageMouseUp(Control& picture);

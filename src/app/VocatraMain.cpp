@@ -46,7 +46,9 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
                  presence_.DeviceActive}),
       pointer_({skinned_, host_, eq_, d3_, effects_, chip_, field_, tone_, profiles_, led_, mic_,
                 config_, presence_.DeviceActive, [this] { EqReset(); }}),
-      replay_({chip_, effects_, field_, Settings()}) {}
+      replay_({chip_, effects_, field_, Settings()}),
+      keyboard_({skinned_, pointer_, host_, presence_.DeviceActive,
+                 [this](bool ticked) { BeeCheckBoxClick(ticked); }}) {}
 
 TAudioMainForm::~TAudioMainForm() = default;
 
@@ -276,6 +278,8 @@ void TAudioMainForm::FollowSkin() {
     d3_.Show3dSliders();
     field_.FollowSkin();
     tone_.FollowSkin();
+    // Showing the states above made their pictures visible on every page.
+    skinned_.ShowPage(Settings().CurrentPage);
 }
 
 Status TAudioMainForm::LanguageMenuClick(std::size_t index) {

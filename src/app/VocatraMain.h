@@ -9,6 +9,7 @@
 #include "app/AppConfig.h"
 #include "app/DevicePresence.h"
 #include "app/FormHost.h"
+#include "app/KeyboardControl.h"
 #include "app/PlatformServices.h"
 #include "app/PointerDispatch.h"
 #include "app/Profiles.h"
@@ -78,6 +79,8 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     const ChipMemory& Memory() const { return memory_; }
     const Equalizer& Eq() const { return eq_; }
     const PointerDispatch& Pointer() const { return pointer_; }
+    // Keyboard input; the caller refreshes the window after it.
+    KeyboardControl& Keyboard() { return keyboard_; }
     SpeakerField& Speakers() { return field_; }
     const TestTone& Tone() const { return tone_; }
     const Microphone& Mic() const { return mic_; }
@@ -126,6 +129,7 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     Profiles profiles_;
     PointerDispatch pointer_;
     SettingsReplay replay_;
+    KeyboardControl keyboard_;
     std::optional<std::u16string> startUpWarning_;
     bool startingUp_ = true;
 };

@@ -3,15 +3,22 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <QWindow>
 
+#include "app/KeyboardControl.h"
 #include "common/Diagnostics.h"
+#include "qt/FormKeys.h"
 #include "qt/FormPainter.h"
 #include "qt/QtTextMeasurer.h"
+#include "ui/DemoBadge.h"
 
 namespace vocatra {
 
@@ -24,19 +31,30 @@ MainWindow::MainWindow(SkinnedWindow& skinned, const QString& title, bool demo, 
     setWindowFlag(Qt::FramelessWindowHint);
     setWindowTitle(demo ? title + QStringLiteral(" (demo)") : title);
     setAttribute(translucent_ ? Qt::WA_TranslucentBackground : Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    FormAccessibility::InstallFactory();
     for (const Control& control : skinned_.Form().Controls()) {
         if (control.IsWindowed()) {
             auto* box = new QCheckBox(this);
             box->setObjectName(QString::fromStdString(control.Name));
             // A plain check box fills its own background, so that it reads on any skin.
             box->setAutoFillBackground(true);
+            // The canvas keeps the keyboard focus and moves it over the boxes as well.
+            box->setFocusPolicy(Qt::NoFocus);
             connect(box, &QCheckBox::clicked, this, [this, box](bool checked) {
                 emit checkBoxClicked(box->objectName(), checked);
             });
             checkBoxes_[control.Name] = box;
         }
     }
+    accessibility_ = std::make_unique<FormAccessibility>(*this);
     Refresh();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::AttachKeyboard(KeyboardControl& keyboard) {
+    keyboard_ = &keyboard;
 }
 
 QRegion MainWindow::Outline() const {
@@ -70,6 +88,7 @@ void MainWindow::Refresh() {
         box->setVisible(control.Visible);
     }
     update();
+    accessibility_->Update();
 }
 
 void MainWindow::paintEvent(QPaintEvent* /*event*/) {
@@ -79,6 +98,9 @@ void MainWindow::paintEvent(QPaintEvent* /*event*/) {
     }
     painter.fillRect(rect(), Qt::black);
     PaintForm(painter, skinned_.Form());
+    if (hasFocus()) {
+        PaintFocusRing(painter);
+    }
     if (demo_) {
         PaintDemoBadge(painter);
     }
@@ -89,8 +111,11 @@ void MainWindow::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void MainWindow::PaintDemoBadge(QPainter& painter) {
-    // In the title bar, beside the program's name, clear of every control.
-    const QRect badge(190, 14, 52, 16);
+    const std::optional<BadgePlace> place = DemoBadgePlace(skinned_.Form());
+    if (!place) {
+        return;  // the title says it all the same
+    }
+    const QRect badge(place->Left, place->Top, place->Width, place->Height);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -98,10 +123,28 @@ void MainWindow::PaintDemoBadge(QPainter& painter) {
     painter.drawRoundedRect(badge, 4, 4);
     painter.setPen(Qt::white);
     QFont font = painter.font();
-    font.setPixelSize(11);
+    font.setPixelSize(place->TextPixels);
     font.setBold(true);
     painter.setFont(font);
     painter.drawText(badge, Qt::AlignCenter, QStringLiteral("DEMO"));
+    painter.restore();
+}
+
+void MainWindow::PaintFocusRing(QPainter& painter) {
+    const InteractiveControl* focused = keyboard_ != nullptr ? keyboard_->Focused() : nullptr;
+    const Control* target = focused != nullptr ? Target(skinned_.Form(), *focused) : nullptr;
+    if (target == nullptr) {
+        return;
+    }
+    // The skin's focus colour; the usual selection blue where the skin has none.
+    const QColor colour = ToQColor(skinned_.Skin().FocusColour.value_or(RgbColour(0, 120, 215)));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(
+        QRectF(target->Left, target->Top, target->Width, target->Height).adjusted(-2, -2, 2, 2), 4,
+        4);
     painter.restore();
 }
 
@@ -175,6 +218,77 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
     emit pointerReleased(event->position().toPoint(), event->globalPosition().toPoint());
 }
 
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const std::optional<FormKey> key = KeyOf(*event);
+    // A held Space presses once, as a held button does.
+    if (keyboard_ == nullptr || !key || (*key == FormKey::Activate && event->isAutoRepeat())) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!keyboard_->KeyPress(*key)) {
+        QWidget::keyPressEvent(event);
+    }
+    Refresh();
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event) {
+    const std::optional<FormKey> key = KeyOf(*event);
+    if (keyboard_ != nullptr && key == FormKey::Activate && !event->isAutoRepeat()) {
+        keyboard_->KeyRelease(*key);
+        Refresh();
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    // Tab moves over the painted controls, not over child widgets.
+    if (keyboard_ == nullptr) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    keyboard_->KeyPress(next ? FormKey::NextControl : FormKey::PreviousControl);
+    Refresh();
+    return true;
+}
+
+void MainWindow::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    Refresh();
+}
+
+void MainWindow::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void MainWindow::wheelEvent(QWheelEvent* event) {
+    if (keyboard_ == nullptr) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    // 120 eighths of a degree make a notch; touchpads send them in parts.
+    wheelRest_ += event->angleDelta().y();
+    const int notches = wheelRest_ / 120;
+    wheelRest_ -= notches * 120;
+    const QPoint at = event->position().toPoint();
+    if (notches != 0 && keyboard_->Wheel(notches, at.x(), at.y())) {
+        Refresh();
+    }
+    event->accept();
+}
+
+void MainWindow::ShowTooltip(const QHelpEvent& event) {
+    FormModel& form = skinned_.Form();
+    const std::optional<std::u16string> tip =
+        TooltipAt(form, skinned_.Language(), event.pos().x(), event.pos().y());
+    const Control* under = form.ControlAt(event.pos().x(), event.pos().y());
+    if (!tip || under == nullptr) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(event.globalPos(), QString::fromStdU16String(*tip), this,
+                       QRect(under->Left, under->Top, under->Width, under->Height));
+}
+
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange) {
@@ -197,6 +311,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         emit activated();
+    }
+    if (event->type() == QEvent::ToolTip) {
+        ShowTooltip(static_cast<const QHelpEvent&>(*event));
+        return true;
     }
     return QWidget::event(event);
 }

@@ -5,25 +5,39 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/SkinnedWindow.h"
+#include "qt/FormAccessibility.h"
 
 class QCheckBox;
 
 namespace vocatra {
 
+class KeyboardControl;
+
 // The borderless main window: one canvas that paints the skinned form in z-order, shaped by
 // the skin's region, with the plain check boxes as child widgets placed by the form. It
 // reports the left button's presses, moves and releases in client and screen coordinates and
-// keeps the pointer while the button is down, so a drag follows it outside the window.
+// keeps the pointer while the button is down, so a drag follows it outside the window. Keys
+// and the wheel go to the form's keyboard control, which the canvas shows with a focus ring;
+// assistive technology reads the shown page's controls, and controls without a caption have
+// tooltips.
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
     // A demo window says so in its title and with a badge on the canvas.
     MainWindow(SkinnedWindow& skinned, const QString& title, bool demo = false,
                QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // From now on keys and the wheel act on the form.
+    void AttachKeyboard(KeyboardControl& keyboard);
+    KeyboardControl* Keyboard() const { return keyboard_; }
+    const SkinnedWindow& Skinned() const { return skinned_; }
+    FormAccessibility& Accessibility() { return *accessibility_; }
 
     // Takes over size, outline and check boxes from the form and repaints.
     void Refresh();
@@ -62,6 +76,12 @@ class MainWindow : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
@@ -69,6 +89,8 @@ class MainWindow : public QWidget {
   private:
     QRegion Outline() const;
     void PaintDemoBadge(QPainter& painter);
+    void PaintFocusRing(QPainter& painter);
+    void ShowTooltip(const QHelpEvent& event);
 
     SkinnedWindow& skinned_;
     bool demo_;
@@ -81,6 +103,9 @@ class MainWindow : public QWidget {
     std::optional<QPoint> manualDragOffset_;  // pointer to window origin while it moves itself
     std::map<std::string, QCheckBox*> checkBoxes_;
     std::function<bool()> notificationArea_;
+    KeyboardControl* keyboard_ = nullptr;
+    std::unique_ptr<FormAccessibility> accessibility_;
+    int wheelRest_ = 0;  // eighths of a degree short of a whole notch
 };
 
 }  // namespace vocatra

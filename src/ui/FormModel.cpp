@@ -22,6 +22,10 @@ Control* FormModel::Find(std::string_view name) {
     return nullptr;
 }
 
+const Control* FormModel::Find(std::string_view name) const {
+    return const_cast<FormModel*>(this)->Find(name);
+}
+
 Control& FormModel::Get(std::string_view name) {
     Control* control = Find(name);
     if (control == nullptr) {

@@ -30,6 +30,7 @@ class FormModel {
     Control& Get(std::string_view name);
     const Control& Get(std::string_view name) const;
     Control* Find(std::string_view name);
+    const Control* Find(std::string_view name) const;
 
     // The last created picture, respectively label, with that Tag, or none.
     Control* FindImageByTag(std::int32_t tag);

@@ -266,6 +266,13 @@ Status LoadSkin(const std::filesystem::path& settingFile, bool oldLayout, SkinTa
             table.Entries[key.Key] = std::move(entry);
         }
     }
+    // Optional: a value that is not a colour leaves the ring its default colour.
+    const Result<std::int32_t> focus =
+        StrictToInt(document->Read(u"Main", u"FocusColor", kValueRoom));
+    table.FocusColour.reset();
+    if (focus && *focus >= 0) {
+        table.FocusColour = static_cast<Colour>(*focus);
+    }
     return Ok();
 }
 

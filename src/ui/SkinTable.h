@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/Result.h"
+#include "ui/Control.h"
 #include "ui/SkinEntry.h"
 
 namespace vocatra {
@@ -27,6 +29,8 @@ struct SkinTable {
     std::int32_t VirtualRadius = 0;
     std::int32_t PreviousVirtualRadius = 0;
     bool TabSeparators = false;  // "BevelLine": the separators of a text tab row
+    // "FocusColor" of section "Main", optional: the keyboard focus ring's colour.
+    std::optional<Colour> FocusColour;
 
     // The entry of a picture key; a key the skin leaves out reads as an empty entry.
     const SkinImageEntry& Entry(std::u16string_view key) const;

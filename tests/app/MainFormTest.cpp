@@ -293,6 +293,86 @@ TEST_F(MainFormTest, TheSpeakerFieldTurnsOnlyWhileAskedAndTheTestToneLeavesItAlo
     EXPECT_FALSE(host_.timers[FormTimer::Bee]);
 }
 
+// A skin switch shows the states of the equalizer's controls anew; on another page they stay
+// hidden.
+TEST_F(MainFormTest, ASkinSwitchOnAnotherPageLeavesNoEqualizerControlBehind) {
+    TAudioMainForm& form = Start();
+    for (const char* tab : {"PageMicLabel", "PageVirtual7p1Label", "PageEffectLabel"}) {
+        SCOPED_TRACE(tab);
+        Click(tab);
+        ASSERT_TRUE(form.SkinMenuClick(1));
+        const FormModel& controls = form.Window().Form();
+        for (const char* name : {"EQEQENImage", "EQ3DENImage", "EQ60HzSliderImage",
+                                 "EQ60HzBarDownImage", "EQS1Image"}) {
+            EXPECT_FALSE(controls.Get(name).Visible) << name;
+        }
+        ASSERT_TRUE(form.SkinMenuClick(0));
+    }
+}
+
+const InteractiveControl& Interactive(std::string_view control) {
+    for (const InteractiveControl& item : InteractiveControls()) {
+        if (item.Control == control) {
+            return item;
+        }
+    }
+    ADD_FAILURE() << control;
+    return InteractiveControls().front();
+}
+
+// Each key on a slider is one band write, to its step or the end of the travel; a key that
+// cannot move it sends nothing.
+TEST_F(MainFormTest, KeysStepAFocusedSliderWithOneWriteEach) {
+    TAudioMainForm& form = Start();
+    KeyboardControl& keyboard = form.Keyboard();
+    const Control& slider = form.Window().Form().Get("EQ60HzSliderImage");
+    const SkinTable& skin = form.Window().Skin();
+    keyboard.Focus(Interactive("EQ60HzSliderImage"));
+    const std::int32_t flat = slider.Top;
+    const std::int32_t step = (skin.EqSliderTravel + 12) / 24;
+    struct Case {
+        FormKey Key;
+        std::int32_t Top;
+        int Writes;
+    };
+    const Case cases[] = {
+        {FormKey::Up, flat - step, 1},
+        {FormKey::PageDown, flat + 3 * step, 1},
+        {FormKey::End, skin.EqSliderTop, 1},
+        {FormKey::End, skin.EqSliderTop, 0},
+        {FormKey::Up, skin.EqSliderTop, 0},
+        {FormKey::Home, skin.EqSliderTop + skin.EqSliderTravel, 1},
+    };
+    for (const Case& c : cases) {
+        keyboard.KeyPress(c.Key);
+        EXPECT_EQ(slider.Top, c.Top);
+        const Ops ops = Traffic();
+        EXPECT_EQ(std::count_if(ops.begin(), ops.end(),
+                                [](const std::string& op) { return op.starts_with("W 0120="); }),
+                  c.Writes);
+    }
+}
+
+// Focus goes only to what is shown and enabled, and without a chip a step warns instead.
+TEST_F(MainFormTest, KeyboardFocusSkipsHiddenControlsAndAStepWithoutAChipWarns) {
+    tree_.Ids.clear();
+    TAudioMainForm& form = Start();
+    KeyboardControl& keyboard = form.Keyboard();
+    for (const InteractiveControl* item : keyboard.FocusOrder()) {
+        const Control* target = Target(form.Window().Form(), *item);
+        ASSERT_NE(target, nullptr);
+        EXPECT_TRUE(target->Visible && target->Enabled) << item->Control;
+        EXPECT_NE(item->Control, "VirtualLImage");
+    }
+    EXPECT_EQ(keyboard.Focused(), nullptr);
+    keyboard.Focus(Interactive("EQ60HzSliderImage"));
+    const std::int32_t top = form.Window().Form().Get("EQ60HzSliderImage").Top;
+    EXPECT_TRUE(keyboard.KeyPress(FormKey::Up));
+    EXPECT_EQ(host_.warnings.size(), 1u);
+    EXPECT_EQ(form.Window().Form().Get("EQ60HzSliderImage").Top, top);
+    EXPECT_TRUE(chip_.Log.empty());
+}
+
 // The 60 Hz band of the current preset to the top of its travel, by a press on its bar.
 void RaiseFirstBand(TAudioMainForm& form) {
     const Control& bar = form.Window().Form().Get("EQ60HzBarImage");

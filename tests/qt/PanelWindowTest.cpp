@@ -11,73 +11,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/VocatraMain.h"
+#include "PanelWindowFixture.h"
 #include "common/Diagnostics.h"
 #include "common/Text.h"
-#include "qt/MainWindow.h"
-#include "qt/PlatformAssembly.h"
-#include "qt/QtFormHost.h"
 #include "qt/StartUp.h"
 #include "qt/TrayIcon.h"
 #include "support/ProgramRun.h"
 #include "support/PulseDaemon.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
+#include "ui/DemoBadge.h"
 
 namespace vocatra {
 namespace {
-
-// The whole panel as the program assembles it, on the in-memory devices, with the shipped
-// packs and a private configuration folder.
-class PanelWindow : public ::testing::Test {
-  protected:
-    PanelWindow() : savedConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home_.path().string()));
-        LoadAppConfig(config_, Utf8ToUtf16(VOCATRA_TEST_PROGRAM_DIR "vocatra"), kConfigFileName);
-    }
-    ~PanelWindow() override { qputenv("XDG_CONFIG_HOME", savedConfigHome_); }
-
-    void Start(DeviceWorld world, bool boot = false, DeviceMonitor* monitor = nullptr) {
-        assembly_ = std::move(PlatformAssembly::Create(world, {})).value();
-        const PlatformServices services = assembly_->Services();
-        if (monitor == nullptr) {
-            monitor = &services.Monitor;
-        }
-        form_ = std::make_unique<TAudioMainForm>(
-            config_,
-            PlatformServices{services.Hid, services.Tree, *monitor, services.Channel,
-                             services.Cipher, services.Sleep, services.Pictures, services.Text,
-                             services.Tone, services.Mic, services.Capture, services.Listen},
-            host_);
-        form_->Window().PreferLanguages(LocaleLanguageNames());
-        const Status status = form_->MainWindowConstruction({800, 600, 96});
-        ASSERT_TRUE(status) << Utf16ToUtf8(status ? u"" : status.error().message);
-        window_ = std::make_unique<MainWindow>(form_->Window(), QStringLiteral("Vocatra"),
-                                               world == DeviceWorld::Demo);
-        // Qt's offscreen platform has no notification area; the desktop the tests stand for has.
-        window_->SetNotificationAreaTest([this] { return notificationArea_; });
-        host_.Attach(*form_, *window_, *monitor, boot);
-    }
-
-    void Mouse(QEvent::Type type, QPoint client, Qt::MouseButtons buttons) {
-        Mouse(type, client, window_->mapToGlobal(client), buttons);
-    }
-    void Mouse(QEvent::Type type, QPoint client, QPoint screen, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, client, screen,
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(window_.get(), &event);
-    }
-
-    test::TempFolder home_;
-    QByteArray savedConfigHome_;
-    AppConfig config_;
-    QtFormHost host_{QStringLiteral("Vocatra")};
-    std::unique_ptr<PlatformAssembly> assembly_;
-    std::unique_ptr<TAudioMainForm> form_;
-    std::unique_ptr<MainWindow> window_;
-    bool notificationArea_ = true;
-};
 
 QStringList Captions(const QMenu& menu, QString* checked) {
     QStringList captions;
@@ -128,7 +74,10 @@ TEST_F(PanelWindow, TheDemoSaysSoInTitleAndPicture) {
     Start(DeviceWorld::Demo);
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Vocatra (demo)"));
     EXPECT_EQ(form_->Presence().State, DeviceState::Active);
-    const QColor badge = window_->Render().pixelColor(194, 16);
+    const std::optional<BadgePlace> place = DemoBadgePlace(form_->Window().Form());
+    ASSERT_TRUE(place);
+    const QColor badge =
+        window_->Render().pixelColor(place->Left + 3, place->Top + place->Height / 2);
     EXPECT_GT(badge.red(), 150);
     EXPECT_LT(badge.green(), 90);
 }

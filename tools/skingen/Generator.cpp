@@ -61,7 +61,7 @@ void ButtonPair(SkinWriter& w, const QString& section, const QString& upKey, con
         [&, down](QPainter& p, const QRectF& r) { Button(p, r, c, down); }, page);
 }
 
-void Scale(QPainter& p, const QRectF& r, const QColor& ink, const QStringList& marks, double top,
+void Scale(QPainter& p, const QRectF& r, const Palette& c, const QStringList& marks, double top,
            double travel) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(9);
@@ -69,9 +69,10 @@ void Scale(QPainter& p, const QRectF& r, const QColor& ink, const QStringList& m
     for (int i = 0; i <= 8; ++i) {
         const double y = top + travel * i / 8.0 - r.top();
         const bool major = i % 4 == 0;
-        p.setPen(QPen(ink, 1));
+        p.setPen(QPen(c.Ink, 1));
         p.drawLine(QPointF(r.width() - (major ? 12 : 7), y), QPointF(r.width() - 2, y));
         if (major) {
+            p.setPen(c.ScaleText);
             p.drawText(QRectF(0, y - 7, r.width() - 15, 14), Qt::AlignRight | Qt::AlignVCenter,
                        marks[i / 4]);
         }
@@ -175,6 +176,8 @@ void MainSection(SkinWriter& w) {
               l::kDeviceLamp, lamp(true, QColor(0xf0, 0x6a, 0x4a)));
     w.Empty(main, QStringLiteral("DeviceUnActiveUpImage"));
     w.Empty(main, QStringLiteral("DeviceUnActiveDownImage"));
+    // The keyboard focus ring takes the accent colour.
+    w.Unscaled(main, QStringLiteral("FocusColor"), {ToDecimalColour(c.Accent).toInt()});
 }
 
 void EqSection(SkinWriter& w) {
@@ -210,7 +213,7 @@ void EqSection(SkinWriter& w) {
     }
     w.Picture(eq, QStringLiteral("EQGraduationImage"), QStringLiteral("scale_eq.png"), l::kEqScale,
               [&](QPainter& p, const QRectF& r) {
-                  Scale(p, r, c.Ink,
+                  Scale(p, r, c,
                         {QStringLiteral("+12"), QStringLiteral("0"), QStringLiteral("-12")},
                         l::kBarTop - l::kEqScale.top(), l::kBarTravel);
               });
@@ -331,8 +334,7 @@ void MicSection(SkinWriter& w) {
               l::kMicGainPlate, [&](QPainter& p, const QRectF& r) { Plate(p, r, c); });
     w.Picture(mic, QStringLiteral("MicGraduationImage"), QStringLiteral("scale_mic.png"),
               l::kMicScale, [&](QPainter& p, const QRectF& r) {
-                  Scale(p, r, c.Ink,
-                        {QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("0")},
+                  Scale(p, r, c, {QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("0")},
                         l::kBarTop - l::kMicScale.top(), l::kBarTravel);
               });
     w.Picture(mic, QStringLiteral("MicBarImage"), QStringLiteral("bar.png"), BarBox(l::kMicBarX),
@@ -529,7 +531,19 @@ Texts English() {
             {"Enlarge", "Widen"},
             {"About", "Vocatra, the control panel for USB audio headsets."},
             {"Web", kProjectAddress},
-            {"Warning", "Please connect your headset first."}};
+            {"Warning", "Please connect your headset first."},
+            {"TipPageLED", "LED lighting"},
+            {"TipLED", "LED light (lit while pressed)"},
+            {"TipMinimize", "Minimize"},
+            {"TipClose", "Hide to the notification area"},
+            {"TipSpeakerL", "Front left speaker"},
+            {"TipSpeakerC", "Centre speaker"},
+            {"TipSpeakerR", "Front right speaker"},
+            {"TipSpeakerLS", "Side left speaker"},
+            {"TipSpeakerRS", "Side right speaker"},
+            {"TipSpeakerLB", "Back left speaker"},
+            {"TipSpeakerRB", "Back right speaker"},
+            {"TipSpeakerSUB", "Subwoofer"}};
 }
 
 Texts German() {
@@ -569,7 +583,19 @@ Texts German() {
             {"Enlarge", "Weiter"},
             {"About", "Vocatra, das Bedienfeld für USB-Audio-Headsets."},
             {"Web", kProjectAddress},
-            {"Warning", "Bitte schließen Sie zuerst Ihr Headset an."}};
+            {"Warning", "Bitte schließen Sie zuerst Ihr Headset an."},
+            {"TipPageLED", "LED-Beleuchtung"},
+            {"TipLED", "LED-Licht (leuchtet, solange gedrückt)"},
+            {"TipMinimize", "Minimieren"},
+            {"TipClose", "In den Infobereich ausblenden"},
+            {"TipSpeakerL", "Lautsprecher vorne links"},
+            {"TipSpeakerC", "Center-Lautsprecher"},
+            {"TipSpeakerR", "Lautsprecher vorne rechts"},
+            {"TipSpeakerLS", "Lautsprecher seitlich links"},
+            {"TipSpeakerRS", "Lautsprecher seitlich rechts"},
+            {"TipSpeakerLB", "Lautsprecher hinten links"},
+            {"TipSpeakerRB", "Lautsprecher hinten rechts"},
+            {"TipSpeakerSUB", "Subwoofer"}};
 }
 
 bool WriteLanguage(const QString& path, double scale, const Texts& t) {
@@ -667,6 +693,12 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
     w.Text(QStringLiteral("About"), QStringLiteral("LabelWeb"), t[QStringLiteral("Web")],
            QColor(0x00, 0x55, 0xcc));
     w.Text(main, QStringLiteral("LabelWarning"), t[QStringLiteral("Warning")]);
+    // Tooltips of the controls that show no caption.
+    for (auto it = t.constBegin(); it != t.constEnd(); ++it) {
+        if (it.key().startsWith(QLatin1String("Tip"))) {
+            w.Text(QStringLiteral("Tips"), QStringLiteral("Label") + it.key(), it.value());
+        }
+    }
     return w.Write(path);
 }
 

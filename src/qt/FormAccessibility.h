@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/InteractiveControls.h"
+
+namespace vocatra {
+
+class MainWindow;
+
+// What assistive technology (AT-SPI on Linux) reads of the painted window: one accessible
+// object per interactive control of the shown page, with its name, role, state, value and
+// actions, and the events that tell of their changes.
+class FormAccessibility {
+  public:
+    explicit FormAccessibility(MainWindow& window);
+    ~FormAccessibility();
+    FormAccessibility(const FormAccessibility&) = delete;
+    FormAccessibility& operator=(const FormAccessibility&) = delete;
+
+    // The objects of the controls shown now, in reading order.
+    std::vector<QAccessibleInterface*> Shown() const;
+    QAccessibleInterface* Of(const InteractiveControl& item) const;
+
+    // Tells assistive technology what changed since the last call: the page, states, values,
+    // names and the keyboard focus.
+    void Update();
+
+    // Lets Qt ask the main window for the object that lists the controls.
+    static void InstallFactory();
+
+  private:
+    struct Seen {
+        std::u16string Name;
+        std::optional<bool> On;
+        double Value = 0;
+        bool Enabled = true;
+    };
+
+    MainWindow& window_;
+    std::map<const InteractiveControl*, QAccessible::Id> ids_;
+    std::map<const InteractiveControl*, Seen> seen_;
+    const InteractiveControl* focused_ = nullptr;
+};
+
+}  // namespace vocatra

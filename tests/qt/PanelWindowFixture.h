@@ -1,0 +1,81 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <memory>
+
+#include "app/VocatraMain.h"
+#include "common/Text.h"
+#include "qt/MainWindow.h"
+#include "qt/PlatformAssembly.h"
+#include "qt/QtFormHost.h"
+#include "qt/StartUp.h"
+#include "support/TempFolder.h"
+
+namespace vocatra {
+
+// The whole panel as the program assembles it, on the in-memory devices, with the shipped
+// packs and a private configuration folder.
+class PanelWindow : public ::testing::Test {
+  protected:
+    PanelWindow() : savedConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home_.path().string()));
+        LoadAppConfig(config_, Utf8ToUtf16(VOCATRA_TEST_PROGRAM_DIR "vocatra"), kConfigFileName);
+    }
+    ~PanelWindow() override { qputenv("XDG_CONFIG_HOME", savedConfigHome_); }
+
+    // A trace file records the exchanges with the chip; the screen picks the pack set.
+    void Start(DeviceWorld world, bool boot = false, DeviceMonitor* monitor = nullptr,
+               const QString& trace = {}, SkinnedWindow::Screen screen = {800, 600, 96}) {
+        assembly_ = std::move(PlatformAssembly::Create(world, trace)).value();
+        const PlatformServices services = assembly_->Services();
+        if (monitor == nullptr) {
+            monitor = &services.Monitor;
+        }
+        form_ = std::make_unique<TAudioMainForm>(
+            config_,
+            PlatformServices{services.Hid, services.Tree, *monitor, services.Channel,
+                             services.Cipher, services.Sleep, services.Pictures, services.Text,
+                             services.Tone, services.Mic, services.Capture, services.Listen},
+            host_);
+        form_->Window().PreferLanguages(LocaleLanguageNames());
+        const Status status = form_->MainWindowConstruction(screen);
+        ASSERT_TRUE(status) << Utf16ToUtf8(status ? u"" : status.error().message);
+        window_ = std::make_unique<MainWindow>(form_->Window(), QStringLiteral("Vocatra"),
+                                               world == DeviceWorld::Demo);
+        // Qt's offscreen platform has no notification area; the desktop the tests stand for has.
+        window_->SetNotificationAreaTest([this] { return notificationArea_; });
+        host_.Attach(*form_, *window_, *monitor, boot);
+    }
+
+    void Mouse(QEvent::Type type, QPoint client, Qt::MouseButtons buttons) {
+        Mouse(type, client, window_->mapToGlobal(client), buttons);
+    }
+    void Mouse(QEvent::Type type, QPoint client, QPoint screen, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, client, screen,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(window_.get(), &event);
+    }
+
+    // A press and release at the middle of a control.
+    void Click(std::string_view name) {
+        const Control& control = form_->Window().Form().Get(name);
+        const QPoint at(control.Left + control.Width / 2, control.Top + control.Height / 2);
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    }
+
+    test::TempFolder home_;
+    QByteArray savedConfigHome_;
+    AppConfig config_;
+    QtFormHost host_{QStringLiteral("Vocatra")};
+    std::unique_ptr<PlatformAssembly> assembly_;
+    std::unique_ptr<TAudioMainForm> form_;
+    std::unique_ptr<MainWindow> window_;
+    bool notificationArea_ = true;
+};
+
+}  // namespace vocatra
