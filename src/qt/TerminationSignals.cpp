@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <csignal>
 
 namespace vocatra {
@@ -50,6 +52,14 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
 
 void TerminationSignals::EndAtOnce(bool atOnce) {
     endAtOnce = atOnce ? 1 : 0;
+    // A preloaded library can leave this thread's signals blocked (umockdev's path traps do
+    // when another thread races them), and a blocked request would wait for ever.
+    sigset_t ours;
+    sigemptyset(&ours);
+    for (const int signal : kSignals) {
+        sigaddset(&ours, signal);
+    }
+    ::pthread_sigmask(SIG_UNBLOCK, &ours, nullptr);
 }
 
 TerminationSignals::~TerminationSignals() {
