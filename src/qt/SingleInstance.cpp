@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
@@ -23,8 +22,20 @@ constexpr int kTimeoutSeconds = 3;
 constexpr std::size_t kMostClients = 16;
 constexpr qsizetype kLongestRequest = 64;
 
-QString FileNameFor(QString title) {
-    title.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+// A plain loop rather than a regular expression: the pattern engine and its compiler would be
+// loaded and run at every start for this one name.
+QString FileNameFor(const QString& given) {
+    QString title;
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        const char16_t u = given[i].unicode();
+        const bool kept = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+                          (u >= u'0' && u <= u'9') || u == u'.' || u == u'_' || u == u'-';
+        title.append(kept ? QChar(u) : QLatin1Char('_'));
+        // A character beyond the first plane is one character, written as two units.
+        if (given[i].isHighSurrogate() && i + 1 < given.size() && given[i + 1].isLowSurrogate()) {
+            ++i;
+        }
+    }
     return title.isEmpty() || title.startsWith(QLatin1Char('.')) ? QStringLiteral("vocatra") + title
                                                                  : title;
 }
