@@ -10,6 +10,7 @@ struct LabelFont {
     std::u16string Face;
     std::int32_t PixelHeight = 0;
     bool Bold = false;
+    bool operator==(const LabelFont&) const = default;
 };
 
 struct TextSize {

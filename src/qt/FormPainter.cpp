@@ -96,11 +96,13 @@ QColor ToQColor(Colour colour) {
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
 
-void PaintForm(QPainter& painter, const FormModel& form) {
+void PaintForm(QPainter& painter, const FormModel& form, const QRect& area) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const Control& control : form.Controls()) {
-        if (!control.Visible) {
+        if (!control.Visible ||
+            (!area.isNull() &&
+             !area.intersects(QRect(control.Left, control.Top, control.Width, control.Height)))) {
             continue;
         }
         switch (control.Kind) {

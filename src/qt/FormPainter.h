@@ -12,6 +12,7 @@ QColor ToQColor(Colour colour);
 // Paints every visible control of a form that lies on the window, bottom first: pictures
 // stretched or at their natural size, labels, separators and swatches. Child windows (the
 // check boxes) paint themselves.
-void PaintForm(QPainter& painter, const FormModel& form);
+// Paints the form's visible controls; with an area, only those that reach into it.
+void PaintForm(QPainter& painter, const FormModel& form, const QRect& area = QRect());
 
 }  // namespace vocatra

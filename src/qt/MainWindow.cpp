@@ -70,34 +70,90 @@ QRegion MainWindow::Outline() const {
 }
 
 void MainWindow::Refresh() {
+    const bool reshaped = FollowShape();
+    const QRegion changed = FollowControls();
+    if (reshaped) {
+        update();
+    } else if (!changed.isEmpty()) {
+        update(changed);
+    }
+    accessibility_->Update();
+}
+
+bool MainWindow::FollowShape() {
     const FormModel& form = skinned_.Form();
-    setFixedSize(form.Width(), form.Height());
+    const QSize size(form.Width(), form.Height());
+    const auto& region = skinned_.Region();
+    const std::vector<RegionRect> rects = region ? region->Rects : std::vector<RegionRect>();
+    if (size == shapeSize_ && rects == shapeRects_) {
+        return false;
+    }
+    shapeSize_ = size;
+    shapeRects_ = rects;
+    setFixedSize(size);
     const QRegion outline = Outline();
     if (outline.isEmpty()) {
         clearMask();
     } else {
         setMask(outline);
     }
-    for (const auto& [name, box] : checkBoxes_) {
-        const Control& control = form.Get(name);
-        box->setGeometry(control.Left, control.Top, control.Width, control.Height);
-        box->setText(QString::fromStdU16String(control.Caption));
-        box->setFont(ToQFont(control.Font));
-        box->setChecked(control.Checked);
-        box->setEnabled(control.Enabled);
-        box->setVisible(control.Visible);
-    }
-    update();
-    accessibility_->Update();
+    return true;
 }
 
-void MainWindow::paintEvent(QPaintEvent* /*event*/) {
+QRegion MainWindow::FollowControls() {
+    const std::vector<Control>& controls = skinned_.Form().Controls();
+    const auto area = [](const Control& c) { return QRect(c.Left, c.Top, c.Width, c.Height); };
+    QRegion changed;
+    if (controls.size() != shown_.size()) {
+        shown_ = controls;
+        changed = rect();
+        for (const Control& control : controls) {
+            ShowCheckBox(control);
+        }
+    } else {
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i] == shown_[i]) {
+                continue;
+            }
+            changed += area(shown_[i]);
+            changed += area(controls[i]);
+            ShowCheckBox(controls[i]);
+            shown_[i] = controls[i];
+        }
+    }
+    // The ring and the badge are painted over the controls and move on their own.
+    for (auto [now, before] :
+         {std::pair{FocusRingArea(), &ring_}, std::pair{BadgeArea(), &badge_}}) {
+        if (now != *before) {
+            changed += *before;
+            changed += now;
+            *before = now;
+        }
+    }
+    return changed;
+}
+
+void MainWindow::ShowCheckBox(const Control& control) {
+    const auto found = checkBoxes_.find(control.Name);
+    if (found == checkBoxes_.end()) {
+        return;
+    }
+    QCheckBox* box = found->second;
+    box->setGeometry(control.Left, control.Top, control.Width, control.Height);
+    box->setText(QString::fromStdU16String(control.Caption));
+    box->setFont(ToQFont(control.Font));
+    box->setChecked(control.Checked);
+    box->setEnabled(control.Enabled);
+    box->setVisible(control.Visible);
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (const QRegion outline = Outline(); translucent_ && !outline.isEmpty()) {
         painter.setClipRegion(outline);  // the rest stays as cleared: transparent
     }
     painter.fillRect(rect(), Qt::black);
-    PaintForm(painter, skinned_.Form());
+    PaintForm(painter, skinned_.Form(), event->rect());
     if (hasFocus()) {
         PaintFocusRing(painter);
     }
@@ -108,6 +164,11 @@ void MainWindow::paintEvent(QPaintEvent* /*event*/) {
         painted_ = true;
         Diagnostic(u"FirstPaint");
     }
+}
+
+QRect MainWindow::BadgeArea() const {
+    const std::optional<BadgePlace> place = demo_ ? DemoBadgePlace(skinned_.Form()) : std::nullopt;
+    return place ? QRect(place->Left, place->Top, place->Width, place->Height) : QRect();
 }
 
 void MainWindow::PaintDemoBadge(QPainter& painter) {
@@ -128,6 +189,16 @@ void MainWindow::PaintDemoBadge(QPainter& painter) {
     painter.setFont(font);
     painter.drawText(badge, Qt::AlignCenter, QStringLiteral("DEMO"));
     painter.restore();
+}
+
+QRect MainWindow::FocusRingArea() const {
+    const InteractiveControl* focused = keyboard_ != nullptr ? keyboard_->Focused() : nullptr;
+    const Control* target = focused != nullptr ? Target(skinned_.Form(), *focused) : nullptr;
+    if (target == nullptr || !hasFocus()) {
+        return QRect();
+    }
+    // The ring's rounded outline and its pen stand a few pixels outside the control.
+    return QRect(target->Left, target->Top, target->Width, target->Height).adjusted(-4, -4, 4, 4);
 }
 
 void MainWindow::PaintFocusRing(QPainter& painter) {
@@ -257,7 +328,7 @@ void MainWindow::focusInEvent(QFocusEvent* event) {
 
 void MainWindow::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
-    update();
+    Refresh();
 }
 
 void MainWindow::wheelEvent(QWheelEvent* event) {

@@ -39,7 +39,9 @@ class MainWindow : public QWidget {
     const SkinnedWindow& Skinned() const { return skinned_; }
     FormAccessibility& Accessibility() { return *accessibility_; }
 
-    // Takes over size, outline and check boxes from the form and repaints.
+    // Takes over what changed in the form since the last call: the size and outline when the
+    // skin's changed, the check boxes that changed, and repaints only the places of the
+    // controls that changed (where they were and where they are).
     void Refresh();
 
     // The window as it looks now, outside its outline transparent.
@@ -88,6 +90,13 @@ class MainWindow : public QWidget {
 
   private:
     QRegion Outline() const;
+    // Size and mask follow the skin; true when they changed.
+    bool FollowShape();
+    // The area to repaint for the controls that changed; the check boxes follow their controls.
+    QRegion FollowControls();
+    void ShowCheckBox(const Control& control);
+    QRect FocusRingArea() const;
+    QRect BadgeArea() const;
     void PaintDemoBadge(QPainter& painter);
     void PaintFocusRing(QPainter& painter);
     void ShowTooltip(const QHelpEvent& event);
@@ -102,6 +111,12 @@ class MainWindow : public QWidget {
     QPoint pressScreen_;
     std::optional<QPoint> manualDragOffset_;  // pointer to window origin while it moves itself
     std::map<std::string, QCheckBox*> checkBoxes_;
+    // What the last refresh took over: the window's shape, the controls, the focus ring.
+    QSize shapeSize_;
+    std::vector<RegionRect> shapeRects_;
+    std::vector<Control> shown_;
+    QRect ring_;
+    QRect badge_;
     std::function<bool()> notificationArea_;
     KeyboardControl* keyboard_ = nullptr;
     std::unique_ptr<FormAccessibility> accessibility_;

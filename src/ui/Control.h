@@ -61,6 +61,7 @@ struct Control {
         return x >= Left && y >= Top && x < Left + Width && y < Top + Height;
     }
     bool IsWindowed() const { return Kind == ControlKind::CheckBox; }
+    bool operator==(const Control&) const = default;
 };
 
 }  // namespace vocatra

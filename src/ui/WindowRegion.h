@@ -16,6 +16,7 @@ struct RegionRect {
     std::int32_t Top = 0;
     std::int32_t Right = 0;
     std::int32_t Bottom = 0;
+    bool operator==(const RegionRect&) const = default;
 };
 
 // A window outline: the union of rectangles, and the bounding box's right and bottom edges.

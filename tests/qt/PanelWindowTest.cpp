@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -109,6 +110,60 @@ TEST_F(PanelWindow, ThePointerIsKeptWhileTheButtonIsDownAndReportedInBothCoordin
 
 // A press on the window's background drags the window; the offscreen platform has no system
 // move, so the window follows the pointer itself.
+// The areas the window is asked to repaint.
+class PaintRecorder final : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            Area += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+    QRegion Area;
+};
+
+// A slider drag repaints where the slider was and is, not the window; a move that changes
+// nothing repaints nothing.
+TEST_F(PanelWindow, ASliderDragRepaintsOnlyWhatChanged) {
+    Start(DeviceWorld::Demo);
+    window_->show();
+    QApplication::processEvents();
+    PaintRecorder paints;
+    window_->installEventFilter(&paints);
+    const Control& slider = form_->Window().Form().Get("EQ60HzSliderImage");
+    const QRect before(slider.Left, slider.Top, slider.Width, slider.Height);
+    Mouse(QEvent::MouseButtonPress, before.center(), Qt::LeftButton);
+    Mouse(QEvent::MouseMove, before.center() - QPoint(0, 20), Qt::LeftButton);
+    QApplication::processEvents();
+    const QRect after(slider.Left, slider.Top, slider.Width, slider.Height);
+    ASSERT_NE(after, before);
+    EXPECT_EQ(paints.Area & before, QRegion(before));
+    EXPECT_EQ(paints.Area & after, QRegion(after));
+    int painted = 0;
+    for (const QRect& part : paints.Area) {
+        painted += part.width() * part.height();
+    }
+    EXPECT_LT(painted, window_->width() * window_->height() / 10) << [&] {
+        QString parts;
+        for (const QRect& part : paints.Area) {
+            parts += QStringLiteral("%1,%2 %3x%4; ")
+                         .arg(part.x())
+                         .arg(part.y())
+                         .arg(part.width())
+                         .arg(part.height());
+        }
+        return parts.toStdString();
+    }();
+
+    Mouse(QEvent::MouseMove, before.center() - QPoint(0, 5000), Qt::LeftButton);
+    QApplication::processEvents();
+    paints.Area = QRegion();
+    Mouse(QEvent::MouseMove, before.center() - QPoint(0, 6000), Qt::LeftButton);  // at the top
+    QApplication::processEvents();
+    EXPECT_TRUE(paints.Area.isEmpty());
+    Mouse(QEvent::MouseButtonRelease, before.center(), Qt::NoButton);
+}
+
 TEST_F(PanelWindow, ABackgroundDragMovesTheWindowItselfWhereThePlatformCannot) {
     Start(DeviceWorld::Nothing);
     window_->move(100, 50);
