@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <thread>
 
 #include "app/ChipProbe.h"
 #include "app/VocatraMain.h"
@@ -19,7 +18,6 @@
 #include "qt/CommandLine.h"
 #include "qt/DiagnosticLog.h"
 #include "qt/DisplayCheck.h"
-#include "qt/FontSetUp.h"
 #include "qt/MainWindow.h"
 #include "qt/PlatformAssembly.h"
 #include "qt/QtFormHost.h"
@@ -120,7 +118,6 @@ int main(int argc, char* argv[]) {
         Say(vocatra::Utf8ToUtf16(vocatra::kNoDisplayMessage));
         return EXIT_FAILURE;
     }
-    vocatra::FontSetUp fontSetUp;
     std::optional<vocatra::DisplayFailureGuard> displayGuard(std::in_place);
     QApplication application(argc, argv);
     displayGuard.reset();
@@ -144,7 +141,6 @@ int main(int argc, char* argv[]) {
         Say(u"Vocatra is already running but does not answer.");
         return EXIT_FAILURE;
     }
-    const std::jthread fonts = fontSetUp.ContinueWithQt();
     // From here on every way of ending goes through the shutdown below.
     bool ending = false;
     const auto end = [&ending] {
