@@ -283,6 +283,12 @@ std::vector<QAccessibleInterface*> FormAccessibility::Shown() const {
 }
 
 void FormAccessibility::Update() {
+    // Without a screen reader nobody hears the changes: the pointer's path stays light, and
+    // the first update after one attaches announces the shown controls afresh.
+    if (!QAccessible::isActive()) {
+        seen_.clear();
+        return;
+    }
     const SkinnedWindow& skinned = window_.Skinned();
     const FormModel& form = skinned.Form();
     std::map<const InteractiveControl*, Seen> now;
@@ -292,10 +298,6 @@ void FormAccessibility::Update() {
             item->Role == ControlRole::Slider ? ValueOf(form, skinned.Skin(), *item).Value : 0,
             Target(form, *item)->Enabled};
         now.emplace(item, std::move(seen));
-    }
-    if (!QAccessible::isActive()) {
-        seen_ = std::move(now);
-        return;
     }
     QAccessibleInterface* windowObject = QAccessible::queryAccessibleInterface(&window_);
     bool reordered = now.size() != seen_.size();

@@ -83,8 +83,9 @@ void MainWindow::Refresh() {
 bool MainWindow::FollowShape() {
     const FormModel& form = skinned_.Form();
     const QSize size(form.Width(), form.Height());
+    static const std::vector<RegionRect> kNoOutline;
     const auto& region = skinned_.Region();
-    const std::vector<RegionRect> rects = region ? region->Rects : std::vector<RegionRect>();
+    const std::vector<RegionRect>& rects = region ? region->Rects : kNoOutline;
     if (size == shapeSize_ && rects == shapeRects_) {
         return false;
     }

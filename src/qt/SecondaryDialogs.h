@@ -27,7 +27,6 @@ class SecondaryDialogs {
 
     TLEDForm& Led() { return *led_; }
     VocatraAboutForm& About() { return *about_; }
-    TSimpleForm& Simple() { return *simple_; }
 
   private:
     const SkinnedWindow& window_;

@@ -132,10 +132,11 @@ class PulseTonePlayerTest : public ::testing::Test {
         return streams;
     }
 
-    // True when the one stream there is the player's, with samples of `spec` ("s16le 1ch 22050Hz").
-    bool PlaysOnly(const std::string& spec) {
+    // True when the one stream there is the player's, with samples of `format` ("s16le 1ch
+    // 22050Hz").
+    bool PlaysOnly(const std::string& format) {
         const std::vector<std::string> streams = Streams();
-        return streams.size() == 1 && Contains(streams[0], "Sample Specification: " + spec) &&
+        return streams.size() == 1 && Contains(streams[0], "Sample Specification: " + format) &&
                Contains(streams[0], "application.name = \"Vocatra\"") &&
                Contains(streams[0], "media.name = \"Test tone\"") &&
                Contains(streams[0], "media.role = \"test\"");
@@ -185,7 +186,7 @@ TEST_F(PulseTonePlayerTest, EachFileReplacesTheOneBeforeAndTheStreamEndsWithTheP
     test::WriteWave(float32, test::Channels{std::vector<float>(24000, 0.25f)}, 48000);
     const struct {
         std::filesystem::path file;
-        std::string spec;
+        std::string format;
     } plays[] = {
         {kBeeWave, "s16le 1ch 22050Hz"},
         {bytes8, "u8 2ch 44100Hz"},
@@ -195,7 +196,7 @@ TEST_F(PulseTonePlayerTest, EachFileReplacesTheOneBeforeAndTheStreamEndsWithTheP
     for (const auto& play : plays) {
         SCOPED_TRACE(play.file);
         ASSERT_TRUE(player_->PlayLooped(play.file).ok());
-        EXPECT_TRUE(WaitUntil([&] { return PlaysOnly(play.spec); }));
+        EXPECT_TRUE(WaitUntil([&] { return PlaysOnly(play.format); }));
     }
 
     player_.reset();

@@ -67,10 +67,10 @@ void PulseCapture::Retry(std::uint64_t recording) {
 }
 
 void PulseCapture::Connect(PulseTask& task, const PulseSource* source) {
-    const pa_sample_spec spec{PA_SAMPLE_U8, 8000, 1};
+    const pa_sample_spec samples{PA_SAMPLE_U8, 8000, 1};
     const PulseProplistPtr properties = PulseProperties(
         {{PA_PROP_MEDIA_NAME, "Microphone level"}, {PA_PROP_MEDIA_ROLE, "production"}});
-    PulseStreamPtr stream(pa_stream_new_with_proplist(task.Context(), "Microphone level", &spec,
+    PulseStreamPtr stream(pa_stream_new_with_proplist(task.Context(), "Microphone level", &samples,
                                                       nullptr, properties.get()));
     if (!stream) {
         return task.Fail(MicStatus::Refused);

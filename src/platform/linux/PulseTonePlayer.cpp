@@ -136,11 +136,11 @@ class PulseTonePlayer::Session {
     }
 
     void OpenStream() {
-        const pa_sample_spec spec{PulseFormat(sound_->Encoding), sound_->Rate,
-                                  static_cast<std::uint8_t>(sound_->Channels)};
+        const pa_sample_spec samples{PulseFormat(sound_->Encoding), sound_->Rate,
+                                     static_cast<std::uint8_t>(sound_->Channels)};
         const PulseProplistPtr properties =
             PulseProperties({{PA_PROP_MEDIA_NAME, "Test tone"}, {PA_PROP_MEDIA_ROLE, "test"}});
-        PulseStreamPtr stream(pa_stream_new_with_proplist(context_.get(), "Test tone", &spec,
+        PulseStreamPtr stream(pa_stream_new_with_proplist(context_.get(), "Test tone", &samples,
                                                           nullptr, properties.get()));
         if (!stream) {
             Report(u"the sound server refused the stream", pa_context_errno(context_.get()));
