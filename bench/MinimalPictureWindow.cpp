@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <cstdio>
 
+#include "platform/linux/ProcessUsage.h"
+
 namespace {
 
 class PictureWindow : public QLabel {
@@ -15,7 +17,7 @@ class PictureWindow : public QLabel {
         QLabel::paintEvent(event);
         if (!painted_) {
             painted_ = true;
-            std::fputs("FirstPaint\n", stderr);
+            std::fprintf(stderr, "FirstPaint %s\n", vocatra::ProcessUsageText().c_str());
         }
     }
 

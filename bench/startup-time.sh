@@ -1,44 +1,55 @@
 #!/usr/bin/env bash
 # Start-up to the first painted frame: "vocatra --demo" against a minimal Qt Widgets program
-# that shows one 819 x 513 picture. Both write "FirstPaint" to standard error (vocatra with
-# --verbose) when their window first paints; the time from the start of the process to that
-# line is taken, the median of RUNS starts each. The goal is a ratio below 1.5 on a display
-# server, as a user starts it: on an X server of its own (Xvfb, 1920 x 1080) when one is
-# installed. Qt's offscreen platform, which has no display to connect to and no window to map,
-# is measured as well and shown.
-# Usage: bench/startup-time.sh [BUILD_FOLDER] [RUNS]
+# that shows one 819 x 513 picture. Both write "FirstPaint cpu_us=... maxrss_kib=..." to
+# standard error (vocatra with --verbose) when their window first paints: the CPU time of all
+# their threads and their peak resident memory so far. The wall time from the start of the
+# process to that line is taken as well. The two programs start by turns, PAIRS times, so that
+# a machine growing busier or quieter meanwhile weighs on both alike; each pair gives a ratio,
+# and the median of the ratios is printed with its spread (lowest and highest).
+# Goals, on an X server of its own (Xvfb, 1920 x 1080) as a user starts it: CPU time at most
+# 1.3 times the minimal program's, peak memory at most 1.2 times. Qt's offscreen platform,
+# which connects to no display, is measured as well and shown.
+# Usage: bench/startup-time.sh [BUILD_FOLDER] [PAIRS]
 set -euo pipefail
 build="${1:-build}"
-runs="${2:-15}"
+pairs="${2:-15}"
 bin="$build/bin"
 out="$(mktemp -d)"
+run=""
 server=""
 cleanup() {
     [ -z "$server" ] || kill "$server" 2>/dev/null || true
-    rm -rf "$out"
+    rm -rf "$out" "$run"
 }
 trap cleanup EXIT
-mkdir -m 700 "$out/run"
-export XDG_RUNTIME_DIR="$out/run" HOME="$out" XDG_CONFIG_HOME="$out/config"
-mkfifo "$out/stderr"
+# The runtime folder is in memory, as a desktop session's is (its lock file is synced).
+run="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
+chmod 700 "$run"
+export XDG_RUNTIME_DIR="$run" HOME="$out" XDG_CONFIG_HOME="$out/config"
 
-# Microseconds from the start of the command to its "FirstPaint"; the program is then ended.
-# Every wait is bounded: a program that never paints (or ends first) stops the benchmark.
-first_paint_us() {
-    exec 3<>"$out/stderr"
-    local start end pid
+# Prints "WALL_US CPU_US MAXRSS_KIB" of one start of the command to its first frame; the program
+# is then ended. Every wait is bounded: a program that never paints (or ends first) stops the
+# benchmark.
+first_paint() {
+    local start end pid line
+    : >"$out/stderr"
     start="$(date +%s%N)"
     "$@" 2>"$out/stderr" >/dev/null &
     pid=$!
-    if ! timeout 60 grep -m1 -q FirstPaint <&3; then
-        kill -KILL "$pid" 2>/dev/null || true
+    for _ in $(seq 6000); do
+        line="$(grep -m1 FirstPaint "$out/stderr" || true)"
+        [ -n "$line" ] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.01
+    done
+    end="$(date +%s%N)"
+    stop "$pid"
+    if [ -z "$line" ]; then
         echo "$1 did not paint its first frame within 60 s" >&2
         exit 1
     fi
-    end="$(date +%s%N)"
-    stop "$pid"
-    exec 3<&-
-    echo $(((end - start) / 1000))
+    local cpu="${line##*cpu_us=}" rss="${line##*maxrss_kib=}"
+    echo "$(((end - start) / 1000)) ${cpu%% *} ${rss%% *}"
 }
 
 # Ends a program: asked first, then made to, within 10 s.
@@ -52,31 +63,43 @@ stop() {
     wait "$1" 2>/dev/null || true
 }
 
-median() {
-    sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+# "median (lowest to highest)" of the numbers on standard input.
+summary() {
+    sort -g | awk '{ v[NR] = $1 } END { printf "%.2f (%.2f to %.2f)", v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
 
-# Prints both figures and their ratio, left in "ratio". The two programs start by turns, so
-# that a machine growing busier or quieter meanwhile weighs on both alike.
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
+# Measures PAIRS pairs and prints the figures; leaves the median ratios in "cpu_ratio" and
+# "rss_ratio".
 measure() {
-    local where="$1" vocatra=() minimal=() v m
-    "$bin/vocatra" --demo 2>/dev/null & # one start to warm the file cache
+    local where="$1" v m
+    "$bin/vocatra" --demo 2>/dev/null >/dev/null & # one start to warm the file cache
     sleep 1
     stop $!
-    for _ in $(seq "$runs"); do
-        vocatra+=("$(first_paint_us "$bin/vocatra" --verbose --demo)")
-        minimal+=("$(first_paint_us "$bin/minimal-picture-window" "$bin/Skin/Studio Dark/body.png")")
+    : >"$out/pairs"
+    for _ in $(seq "$pairs"); do
+        v="$(first_paint "$bin/vocatra" --verbose --demo)"
+        m="$(first_paint "$bin/minimal-picture-window" "$bin/Skin/Studio Dark/body.png")"
+        echo "$v $m" >>"$out/pairs"
     done
-    v="$(printf '%s\n' "${vocatra[@]}" | median)"
-    m="$(printf '%s\n' "${minimal[@]}" | median)"
-    ratio="$(awk -v a="$v" -v b="$m" 'BEGIN { printf "%.2f", a / b }')"
-    echo "$where: vocatra --demo $((v / 1000)) ms, minimal picture window $((m / 1000)) ms" \
-        "to the first painted frame (median of $runs); ratio ${ratio}"
+    # Columns: vocatra wall, CPU, memory; minimal wall, CPU, memory.
+    cpu_ratio="$(awk '{ print $2 / $5 }' "$out/pairs" | median)"
+    rss_ratio="$(awk '{ print $3 / $6 }' "$out/pairs" | median)"
+    echo "$where, $pairs pairs; vocatra --demo against the minimal picture window, to the first painted frame:"
+    echo "  CPU time    $(awk '{ print $2 / 1000 }' "$out/pairs" | median) ms against" \
+        "$(awk '{ print $5 / 1000 }' "$out/pairs" | median) ms; ratio $(awk '{ print $2 / $5 }' "$out/pairs" | summary)"
+    echo "  wall time   $(awk '{ print $1 / 1000 }' "$out/pairs" | median) ms against" \
+        "$(awk '{ print $4 / 1000 }' "$out/pairs" | median) ms; ratio $(awk '{ print $1 / $4 }' "$out/pairs" | summary)"
+    echo "  peak memory $(awk '{ print $3 }' "$out/pairs" | median) KiB against" \
+        "$(awk '{ print $6 }' "$out/pairs" | median) KiB; ratio $(awk '{ print $3 / $6 }' "$out/pairs" | summary)"
 }
 
-QT_QPA_PLATFORM=offscreen measure "offscreen platform"
+QT_QPA_PLATFORM=offscreen measure "Offscreen platform"
 if ! command -v Xvfb >/dev/null; then
-    echo "Xvfb is not installed: no display server to measure on (goal: below 1.50 there)."
+    echo "Xvfb is not installed: no display server to measure on."
     exit 1
 fi
 exec 4>"$out/display"
@@ -92,5 +115,5 @@ if [ ! -s "$out/display" ]; then
     exit 1
 fi
 DISPLAY=":$(cat "$out/display")" QT_QPA_PLATFORM=xcb measure "X server (Xvfb)"
-echo "goal on the display server: below 1.50"
-awk -v r="$ratio" 'BEGIN { exit !(r < 1.50) }'
+echo "goals on the display server: CPU time ratio at most 1.30, peak memory ratio at most 1.20"
+awk -v c="$cpu_ratio" -v r="$rss_ratio" 'BEGIN { exit !(c <= 1.30 && r <= 1.20) }'

@@ -12,6 +12,15 @@ namespace {
 constexpr std::size_t kConfigKeyRoom = 1023;
 constexpr std::size_t kKeyValueRoom = 31;
 
+// The field is left as it was when the key is missing or empty.
+void ReadConfigKey(const AppConfig& config, std::u16string_view section, std::u16string_view key,
+                   std::u16string& field) {
+    std::u16string value = ReadConfigValue(config, section, key, kConfigKeyRoom);
+    if (!value.empty()) {
+        field = std::move(value);
+    }
+}
+
 }  // namespace
 
 void LoadAppConfig(AppConfig& config, std::u16string_view programPath,
@@ -24,12 +33,15 @@ void LoadAppConfig(AppConfig& config, std::u16string_view programPath,
     Diagnostic(FormatDiagnostic(u"##### SourceFolderFullPath = %s\n", config.SourceFolderFullPath));
     config.ConfigFilePath = config.SourceFolderFullPath + std::u16string(fileName);
 
-    const std::filesystem::path file = ToPath(config.ConfigFilePath);
-    ReadConfigKey(file, u"Language", u"LanguageFolderName", config.LanguageFolderName);
-    ReadConfigKey(file, u"Skin", u"SkinFolderName", config.SkinFolderName);
-    ReadConfigKey(file, u"Install", u"InstallAppTitle", config.InstallAppTitle);
-    ReadConfigKey(file, u"Install", u"InstallIconFileName", config.InstallIconFileName);
-    ReadConfigKey(file, u"Install", u"InstallFolderName", config.InstallFolderName);
+    config.FileStatus = ReadFileStatus::Ok;
+    if (auto file = IniDocument::Load(ToPath(config.ConfigFilePath), &config.FileStatus)) {
+        config.File = std::make_shared<const IniDocument>(std::move(*file));
+    }
+    ReadConfigKey(config, u"Language", u"LanguageFolderName", config.LanguageFolderName);
+    ReadConfigKey(config, u"Skin", u"SkinFolderName", config.SkinFolderName);
+    ReadConfigKey(config, u"Install", u"InstallAppTitle", config.InstallAppTitle);
+    ReadConfigKey(config, u"Install", u"InstallIconFileName", config.InstallIconFileName);
+    ReadConfigKey(config, u"Install", u"InstallFolderName", config.InstallFolderName);
 }
 
 Status CheckConfigFile(const AppConfig& config) {
@@ -40,10 +52,9 @@ Status CheckConfigFile(const AppConfig& config) {
                      u"' (\"" + std::u16string(kConfigFileName) +
                      u"\" is missing). Reinstall Vocatra."};
     }
-    ReadFileStatus status = ReadFileStatus::Ok;
-    if (!IniDocument::Load(file, &status)) {
+    if (!config.File) {
         return Error{u"Vocatra cannot read its configuration '" + config.ConfigFilePath + u"': " +
-                     std::u16string(ReadFailureText(status)) + u". Reinstall Vocatra."};
+                     std::u16string(ReadFailureText(config.FileStatus)) + u". Reinstall Vocatra."};
     }
     if (config.SkinFolderName.empty() || config.LanguageFolderName.empty()) {
         return Error{u"'" + config.ConfigFilePath +
@@ -54,18 +65,13 @@ Status CheckConfigFile(const AppConfig& config) {
     return Ok();
 }
 
-int ReadConfigKey(const std::filesystem::path& configFile, std::u16string_view section,
-                  std::u16string_view key, std::u16string& field) {
-    std::u16string value = ReadIniString(configFile, section, key, kConfigKeyRoom);
-    if (value.empty()) {
-        return 1;
-    }
-    field = std::move(value);
-    return 0;
+std::u16string ReadConfigValue(const AppConfig& config, std::u16string_view section,
+                               std::u16string_view key, std::size_t room) {
+    return config.File ? config.File->Read(section, key, room) : std::u16string();
 }
 
 std::u16string ReadConfigText(const AppConfig& config, ConfigKey key) {
-    return ReadIniString(ToPath(config.ConfigFilePath), key.section, key.key, kKeyValueRoom);
+    return ReadConfigValue(config, key.section, key.key, kKeyValueRoom);
 }
 
 std::int32_t ReadConfigLenient(const AppConfig& config, ConfigKey key) {

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "common/FileBytes.h"
 #include "common/FileNames.h"
+#include "common/IniDocument.h"
 #include "common/Result.h"
 
 namespace vocatra {
@@ -20,6 +23,10 @@ struct AppConfig {
     std::u16string InstallAppTitle;
     std::u16string InstallIconFileName;
     std::u16string InstallFolderName;
+    // The configuration file as read once at start-up (null when it could not be read, for
+    // the reason in FileStatus); every single key is taken from it.
+    std::shared_ptr<const IniDocument> File;
+    ReadFileStatus FileStatus = ReadFileStatus::CannotOpen;
 };
 
 // Splits the program path at its last separator and reads the folder and install names from
@@ -31,9 +38,10 @@ void LoadAppConfig(AppConfig& config, std::u16string_view programPath,
 // be found, so its error says that rather than what would fail next.
 Status CheckConfigFile(const AppConfig& config);
 
-// 0 when the field was set, 1 when the key is missing or empty (the field is left as it was).
-int ReadConfigKey(const std::filesystem::path& configFile, std::u16string_view section,
-                  std::u16string_view key, std::u16string& field);
+// A key of the configuration file as a text of at most `room` characters; empty when the key
+// or the file is missing.
+std::u16string ReadConfigValue(const AppConfig& config, std::u16string_view section,
+                               std::u16string_view key, std::size_t room);
 
 // The single keys that the main window reads from the configuration file when it needs them.
 struct ConfigKey {

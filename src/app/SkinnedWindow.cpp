@@ -100,8 +100,8 @@ void SkinnedWindow::ListLanguages() {
     languageFolders_ = PacksIn(ToPath(LanguageRoot() + resolutionFolder_));
     languageMenu_.Items.clear();
     for (const std::u16string& folder : languageFolders_) {
-        languageMenu_.Items.push_back({ReadIniString(ToPath(config_.ConfigFilePath),
-                                                     kFolderMapSection, folder, kDisplayNameRoom)});
+        languageMenu_.Items.push_back(
+            {ReadConfigValue(config_, kFolderMapSection, folder, kDisplayNameRoom)});
     }
     for (std::size_t i = 0; i < languageFolders_.size() && languageName_.empty(); ++i) {
         for (const std::u16string& preferred : preferredLanguages_) {

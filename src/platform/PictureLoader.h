@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "common/Result.h"
 
@@ -15,21 +14,18 @@ class Picture {
     virtual ~Picture() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // Whether its pixels decode (not only its header), decoding them now if need be.
+    virtual bool Decodes() const = 0;
 };
 
 using PicturePtr = std::shared_ptr<const Picture>;
 
 // Decodes picture files, choosing the decoder by the file's extension. A file that is missing,
 // unreadable or not a picture the loader accepts gives an error naming the file.
-// Load may be called from several threads at once for different files.
 class PictureLoader {
   public:
     virtual ~PictureLoader() = default;
     virtual Result<PicturePtr> Load(const std::filesystem::path& file) = 0;
-
-    // Says which files are about to be loaded, so that a loader may decode them ahead, side
-    // by side. Errors are left for Load to report.
-    virtual void Prefetch(const std::vector<std::filesystem::path>& /*files*/) {}
 };
 
 }  // namespace vocatra

@@ -15,6 +15,8 @@
 
 #include "app/KeyboardControl.h"
 #include "common/Diagnostics.h"
+#include "common/Text.h"
+#include "platform/linux/ProcessUsage.h"
 #include "qt/FormKeys.h"
 #include "qt/FormPainter.h"
 #include "qt/QtTextMeasurer.h"
@@ -163,7 +165,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     }
     if (!painted_) {
         painted_ = true;
-        Diagnostic(u"FirstPaint");
+        Diagnostic(Utf8ToUtf16("FirstPaint " + ProcessUsageText()));
     }
 }
 

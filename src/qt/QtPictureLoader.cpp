@@ -1,8 +1,10 @@
 #include "qt/QtPictureLoader.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
 
+#include "common/FileBytes.h"
 #include "common/Text.h"
 
 namespace vocatra {
@@ -29,8 +31,8 @@ QImage KeyOutBottomLeftColour(const QImage& image) {
 
 }  // namespace
 
-QtPicture::QtPicture(QString file, QSize size, bool colourKeyed)
-    : file_(std::move(file)), size_(size), colourKeyed_(colourKeyed) {}
+QtPicture::QtPicture(QByteArray file, QByteArray format, QSize size, bool colourKeyed)
+    : file_(std::move(file)), format_(std::move(format)), size_(size), colourKeyed_(colourKeyed) {}
 
 QtPicture::QtPicture(QImage image, bool colourKeyed)
     : size_(image.size()), colourKeyed_(colourKeyed) {
@@ -39,10 +41,19 @@ QtPicture::QtPicture(QImage image, bool colourKeyed)
 
 void QtPicture::Decode() const {
     std::call_once(decoded_, [this] {
-        QImageReader reader(file_);
-        reader.setDecideFormatFromContent(false);
-        Take(reader.read());
+        QBuffer bytes(&file_);
+        bytes.open(QIODevice::ReadOnly);
+        QImageReader reader(&bytes, format_);
+        QImage image = reader.read();
+        bytes.close();
+        file_ = QByteArray();
+        Take(std::move(image));
     });
+}
+
+bool QtPicture::Decodes() const {
+    Decode();
+    return !image_.isNull();
 }
 
 void QtPicture::Take(QImage image) const {
@@ -67,26 +78,32 @@ Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
     const auto refused = [&file](std::u16string_view why) {
         return Error{u"Cannot load the picture '" + FromPath(file) + u"': " + std::u16string(why)};
     };
-    // A named pipe or a device would leave the reader waiting for ever.
-    std::error_code error;
-    if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error)) {
-        return refused(u"not a regular file");
+    // Read once, without waiting on a named pipe or a device in the way.
+    std::string bytes;
+    if (const ReadFileStatus read = ReadFileBytes(file, bytes); read != ReadFileStatus::Ok) {
+        return refused(ReadFailureText(read));
     }
-    const QString name = QString::fromStdU16String(FromPath(file));
-    QImageReader reader(name);
-    reader.setDecideFormatFromContent(false);
+    QByteArray content(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    bytes = std::string();
+    // The decoder is chosen by the file's extension, as the file name promises it.
+    const QByteArray format =
+        QString::fromStdU16String(FromPath(file.extension())).mid(1).toLower().toLatin1();
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
     const QSize size = reader.size();
     if (!reader.canRead() || !size.isValid()) {
         return refused(reader.errorString().toStdU16String());
     }
+    buffer.close();
     // No skin needs more; a header claiming more would size the window from a picture that
     // cannot be decoded, or fill the memory trying.
     if (size.width() > kLargestPictureSide || size.height() > kLargestPictureSide) {
         return refused(u"larger than " + Latin1ToUtf16(std::to_string(kLargestPictureSide)) +
                        u" pixels on a side");
     }
-    const bool bitmap = QString::fromStdU16String(FromPath(file.extension())).toLower() == u".bmp";
-    return PicturePtr(std::make_shared<QtPicture>(name, size, bitmap));
+    const bool bitmap = format == "bmp";
+    return PicturePtr(std::make_shared<QtPicture>(std::move(content), format, size, bitmap));
 }
 
 ShownPictureDecoding::ShownPictureDecoding(const FormModel& form) {

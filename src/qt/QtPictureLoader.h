@@ -13,18 +13,20 @@
 
 namespace vocatra {
 
-// A picture decoded by Qt. Its size is read from the file's header at once; its pixels are
-// decoded the first time it is drawn, so a skin costs only the pictures of the page on
-// screen. A bitmap has no alpha channel; its transparent colour is the colour of its
-// bottom-left pixel, so a transparent control draws the keyed copy.
+// A picture decoded by Qt. The file is read once, when loaded, and its size taken from the
+// header; its pixels are decoded from the bytes kept in memory the first time it is drawn,
+// so a skin costs only the pictures of the page on screen. A bitmap has no alpha channel; its
+// transparent colour is the colour of its bottom-left pixel, so a transparent control draws
+// the keyed copy.
 class QtPicture : public Picture {
   public:
-    QtPicture(QString file, QSize size, bool colourKeyed);
+    QtPicture(QByteArray file, QByteArray format, QSize size, bool colourKeyed);
     // A picture already in memory.
     QtPicture(QImage image, bool colourKeyed);
 
     int Width() const override { return size_.width(); }
     int Height() const override { return size_.height(); }
+    bool Decodes() const override;
 
     // The picture as a control with the given transparency draws it; a null image when its
     // pixels turn out not to decode.
@@ -35,7 +37,8 @@ class QtPicture : public Picture {
   private:  // Converts for drawing and keys out a bitmap's transparent colour.
     void Take(QImage image) const;
 
-    QString file_;
+    mutable QByteArray file_;  // the file's bytes until decoded
+    QByteArray format_;
     QSize size_;
     bool colourKeyed_;
     mutable std::once_flag decoded_;

@@ -5,11 +5,25 @@
 namespace vocatra {
 
 SecondaryDialogs::SecondaryDialogs(const SkinnedWindow& window, QWidget& parent)
-    : window_(window),
-      parent_(&parent),
-      led_(new TLEDForm(&parent)),
-      about_(new VocatraAboutForm(window, &parent)),
-      simple_(new TSimpleForm(&parent)) {}
+    : window_(window), parent_(&parent) {}
+
+void SecondaryDialogs::MakeDialogs() {
+    if (!led_) {
+        led_ = new TLEDForm(parent_);
+        about_ = new VocatraAboutForm(window_, parent_);
+        simple_ = new TSimpleForm(parent_);
+    }
+}
+
+TLEDForm& SecondaryDialogs::Led() {
+    MakeDialogs();
+    return *led_;
+}
+
+VocatraAboutForm& SecondaryDialogs::About() {
+    MakeDialogs();
+    return *about_;
+}
 
 void SecondaryDialogs::ShowLedDialog() {
     const Result<LedSkinLayout> layout =
@@ -18,7 +32,7 @@ void SecondaryDialogs::ShowLedDialog() {
         ShowErrorBox(parent_ ? parent_->windowTitle() : QString(), layout.error());
         return;
     }
-    led_->ApplySkinLayout(*layout);
+    Led().ApplySkinLayout(*layout);
     led_->exec();
 }
 

@@ -12,7 +12,9 @@ namespace vocatra {
 
 // The dialogs beside the main window: the LED dialog, laid out by the current skin each time
 // it opens, the About dialog and the simple-mode dialog, which is made but never shown. They
-// are created hidden with the window, as its children, and reused for the program's lifetime.
+// are made hidden, as the window's children, when one of them is first asked for (not at
+// start-up, where they would delay the window's first frame) and reused for the program's
+// lifetime.
 class SecondaryDialogs {
   public:
     // `parent` is the main window: the dialogs stand over it and its title captions the error
@@ -23,12 +25,14 @@ class SecondaryDialogs {
     // read is shown in the error box and the dialog stays closed.
     void ShowLedDialog();
     bool LedDialogShown() const { return led_ && led_->Choices().Shown; }
-    void ShowAbout() { about_->ShowAbout(); }
+    void ShowAbout() { About().ShowAbout(); }
 
-    TLEDForm& Led() { return *led_; }
-    VocatraAboutForm& About() { return *about_; }
+    TLEDForm& Led();
+    VocatraAboutForm& About();
 
   private:
+    void MakeDialogs();
+
     const SkinnedWindow& window_;
     QPointer<QWidget> parent_;
     QPointer<TLEDForm> led_;

@@ -17,9 +17,6 @@ class PictureCache : public PictureLoader {
     explicit PictureCache(PictureLoader& loader) : loader_(loader) {}
 
     Result<PicturePtr> Load(const std::filesystem::path& file) override;
-    // Decodes the files not yet held on worker threads, so that a whole skin is decoded in
-    // a fraction of the time one thread takes.
-    void Prefetch(const std::vector<std::filesystem::path>& files) override;
     void Clear() { pictures_.clear(); }
 
   private:

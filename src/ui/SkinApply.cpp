@@ -69,17 +69,6 @@ Status ApplySkin(SkinTable& table, FormModel& form, const WindowState& state,
     SkinImageEntry& level = table.MutableEntry(u"MicProgressImage");
     level.Width = 0;
     level.HasWidth = true;
-    std::vector<std::filesystem::path> pictures;
-    for (const SkinBinding& binding : MainFormSkinBindings()) {
-        const int shown = binding.Shown(state);
-        if (shown >= 0) {
-            const std::u16string& file = table.Entry(binding.Keys[std::size_t(shown)]).FileName;
-            if (!file.empty()) {
-                pictures.push_back(source.PathOf(file));
-            }
-        }
-    }
-    source.Loader.Prefetch(pictures);
     for (const SkinBinding& binding : MainFormSkinBindings()) {
         const int shown = binding.Shown(state);
         if (shown < 0) {
@@ -90,6 +79,13 @@ Status ApplySkin(SkinTable& table, FormModel& form, const WindowState& state,
         if (!applied) {
             return applied;
         }
+    }
+    // The background sizes the window: its pixels must decode, not only its header.
+    if (const Control& background = form.Get("MainFormImage");
+        background.Image && !background.Image->Decodes()) {
+        return Error{u"Cannot decode the picture '" +
+                     FromPath(source.PathOf(table.Entry(u"MainFormImage").FileName)) +
+                     u"': choose another skin or reinstall Vocatra"};
     }
     return Ok();
 }

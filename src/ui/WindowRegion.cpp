@@ -31,9 +31,10 @@ Error Damaged(std::u16string_view fileName, std::u16string_view what) {
                  std::u16string(what)};
 }
 
+// Only from a picture that decodes: a header alone could claim any size.
 void SizeToBackground(FormModel& form) {
     const Control& background = form.Get("MainFormImage");
-    if (background.Image) {
+    if (background.Image && background.Image->Decodes()) {
         form.SetClientSize(background.Image->Width(), background.Image->Height());
     }
 }

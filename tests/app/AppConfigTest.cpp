@@ -49,17 +49,12 @@ TEST_F(AppConfigTest, SplitsTheProgramPathAndReadsTheNames) {
     EXPECT_EQ(config.SkinFolderName, u"");  // empty key leaves the field empty
 }
 
-TEST_F(AppConfigTest, ReadConfigKeyLeavesTheFieldWhenMissingOrEmpty) {
-    WriteBytes(folder_ / "c.cfg", "[A]\nset=value\nempty=\n");
-    std::u16string field = u"before";
-    EXPECT_EQ(ReadConfigKey(folder_ / "c.cfg", u"A", u"missing", field), 1);
-    EXPECT_EQ(ReadConfigKey(folder_ / "c.cfg", u"A", u"empty", field), 1);
-    EXPECT_EQ(field, u"before");
-    EXPECT_EQ(ReadConfigKey(folder_ / "c.cfg", u"a", u"SET", field), 0);
-    EXPECT_EQ(field, u"value");
-    WriteBytes(folder_ / "long.cfg", "[A]\nk=" + std::string(2000, 'n') + "\n");
-    EXPECT_EQ(ReadConfigKey(folder_ / "long.cfg", u"A", u"k", field), 0);
-    EXPECT_EQ(field.size(), 1023u);
+TEST_F(AppConfigTest, NamesAreCutAt1023CharactersAndTheFileIsReadOnceAtStartUp) {
+    const AppConfig config = LoadWith("[install]\ninstallapptitle=" + std::string(2000, 'n') +
+                                      "\n[Skin]\nSkinFolderName=Skin\n");
+    EXPECT_EQ(config.InstallAppTitle.size(), 1023u);
+    std::filesystem::remove(folder_ / "AudioConfig.cfg");
+    EXPECT_EQ(ReadConfigValue(config, u"Skin", u"SkinFolderName", 31), u"Skin");
 }
 
 TEST_F(AppConfigTest, KeysConvertAsTheirUseRequires) {

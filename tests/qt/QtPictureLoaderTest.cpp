@@ -48,6 +48,20 @@ TEST(QtPictureLoader, KeepsTheAlphaChannelOfAPng) {
     }
 }
 
+// The file is read once: the pixels come from the bytes read at load time.
+TEST(QtPictureLoader, DecodesFromTheBytesReadWhenLoaded) {
+    test::TempFolder folder;
+    QImage drawn(3, 2, QImage::Format_RGB32);
+    drawn.fill(Qt::green);
+    ASSERT_TRUE(drawn.save(QString::fromStdString((folder / "once.png").string()), "PNG"));
+    QtPictureLoader loader;
+    const Result<PicturePtr> picture = loader.Load(folder / "once.png");
+    ASSERT_TRUE(picture);
+    std::filesystem::remove(folder / "once.png");
+    EXPECT_TRUE((*picture)->Decodes());
+    EXPECT_EQ(Decoded(picture).ImageFor(false).pixelColor(2, 1), QColor(Qt::green));
+}
+
 TEST(QtPictureLoader, APictureThatCannotBeDecodedIsAnErrorNamingTheFile) {
     test::TempFolder folder;
     test::WriteBytes(folder / "broken.png", "\x89PNG\r\n\x1a\nnot really");
@@ -79,6 +93,7 @@ TEST(QtPictureLoader, ACutPictureFailsToLoadOrDrawsWhatDecodes) {
         EXPECT_EQ((*picture)->Width(), 300);
         const QImage& image = Decoded(picture).ImageFor(false);
         EXPECT_TRUE(image.isNull() || image.size() == QSize(300, 200)) << kept;
+        EXPECT_EQ((*picture)->Decodes(), !image.isNull()) << kept;
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,25 +13,25 @@ namespace vocatra::test {
 
 class FakePicture : public Picture {
   public:
-    FakePicture(int width, int height) : width_(width), height_(height) {}
+    FakePicture(int width, int height, bool decodes = true)
+        : width_(width), height_(height), decodes_(decodes) {}
     int Width() const override { return width_; }
     int Height() const override { return height_; }
+    bool Decodes() const override { return decodes_; }
 
   private:
     int width_;
     int height_;
+    bool decodes_;
 };
 
 // Decodes any file name that ends in ".png" or ".bmp" to a picture of the size its name says
-// ("name_30x20.png"), or 10 x 10; any other file is an error naming it. Records each load.
+// ("name_30x20.png"), or 10 x 10, whose pixels do not decode when the name starts with
+// "undecodable"; any other file is an error naming it. Records each load.
 class FakePictureLoader : public PictureLoader {
   public:
-    // Called from several decoding threads at once, as the real loader is.
     Result<PicturePtr> Load(const std::filesystem::path& file) override {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            Loaded.push_back(file.filename().string());
-        }
+        Loaded.push_back(file.filename().string());
         const std::string name = file.filename().string();
         const std::string extension = file.extension().string();
         if (extension != ".png" && extension != ".bmp") {
@@ -46,13 +45,11 @@ class FakePictureLoader : public PictureLoader {
             width = std::stoi(name.substr(underscore + 1, cross - underscore - 1));
             height = std::stoi(name.substr(cross + 1));
         }
-        return PicturePtr(std::make_shared<FakePicture>(width, height));
+        return PicturePtr(
+            std::make_shared<FakePicture>(width, height, !name.starts_with("undecodable")));
     }
 
     std::vector<std::string> Loaded;
-
-  private:
-    std::mutex mutex_;
 };
 
 // Every character is 7 pixels wide; a line is the font's height plus 2.

@@ -6,6 +6,7 @@
 #include "ui/ResolutionFolder.h"
 #include "ui/SkinApply.h"
 #include "ui/SkinTable.h"
+#include "ui/WindowRegion.h"
 
 namespace vocatra {
 namespace {
@@ -231,6 +232,18 @@ TEST(ApplySkin, ShowsTheEntryOfEachStateAndEmptiesTheLevelBar) {
     const Status failed = ApplySkin(table, form, state, SkinSource{u"/s/", loader});
     ASSERT_FALSE(failed);
     EXPECT_EQ(loader.Loaded.back(), "eq.jpg");
+}
+
+TEST(ApplySkin, ABackgroundWhosePixelsDoNotDecodeIsAnErrorNamingItAndSizesNothing) {
+    FakePictureLoader loader;
+    FormModel form = BuildMainForm();
+    SkinTable table;
+    table.Entries[u"MainFormImage"] = ParseSkinEntry(u"undecodable_8000x8000.png", 0, false);
+    const Status applied = ApplySkin(table, form, WindowState{}, SkinSource{u"/s/", loader});
+    ASSERT_FALSE(applied);
+    EXPECT_NE(applied.error().message.find(u"/s/undecodable_8000x8000.png"), std::u16string::npos);
+    ASSERT_TRUE(CutWindowRegion(0, "/s/none.rgn", form));
+    EXPECT_NE(form.Width(), 8000);
 }
 
 TEST(ResolutionFolder, PicksTheSetForTheScreenAreaWithStrictThresholds) {
