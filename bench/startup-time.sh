@@ -12,9 +12,11 @@ build="${1:-build}"
 runs="${2:-15}"
 bin="$build/bin"
 out="$(mktemp -d)"
-server=""
+x_server=""
+# shellcheck source=bench/bounded-processes.sh
+source "$(dirname "$0")/bounded-processes.sh"
 cleanup() {
-    [ -z "$server" ] || kill "$server" 2>/dev/null || true
+    [ -z "$x_server" ] || kill "$x_server" 2>/dev/null || true
     rm -rf "$out"
 }
 trap cleanup EXIT
@@ -39,17 +41,6 @@ first_paint_us() {
     stop "$pid"
     exec 3<&-
     echo $(((end - start) / 1000))
-}
-
-# Ends a program: asked first, then made to, within 10 s.
-stop() {
-    kill -TERM "$1" 2>/dev/null || true
-    for _ in $(seq 100); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
 }
 
 median() {
@@ -79,18 +70,10 @@ if ! command -v Xvfb >/dev/null; then
     echo "Xvfb is not installed: no display server to measure on (goal: below 1.50 there)."
     exit 1
 fi
-exec 4>"$out/display"
-Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp -auth /dev/null 2>/dev/null &
-server=$!
-exec 4>&-
-for _ in $(seq 50); do
-    [ -s "$out/display" ] && break
-    sleep 0.1
-done
-if [ ! -s "$out/display" ]; then
+if ! start_x_server "$out"; then
     echo "Xvfb did not start: no display server to measure on."
     exit 1
 fi
-DISPLAY=":$(cat "$out/display")" QT_QPA_PLATFORM=xcb measure "X server (Xvfb)"
+QT_QPA_PLATFORM=xcb measure "X server (Xvfb)"
 echo "goal on the display server: below 1.50"
 awk -v r="$ratio" 'BEGIN { exit !(r < 1.50) }'
