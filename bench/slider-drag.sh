@@ -95,7 +95,7 @@ window_of() {
     return 1
 }
 
-QT_QPA_PLATFORM=xcb "$build/bin/vocatra" --demo 2>"$out/vocatra.log" &
+QT_QPA_PLATFORM=xcb "$build/bin/vocatra" --demo 2>"$out/demo.log" &
 vocatra=$!
 started+=("$vocatra")
 pavucontrol --tab=3 2>"$out/pavucontrol.log" &
@@ -186,7 +186,16 @@ check_moves() {
         exit 1
     fi
     convert "xwd:$out/shot-3.xwd" "$out/$name-dragged.png"
-    kill -0 "$pid"
+    kill -0 "$pid" 2>/dev/null || ended "$name" "$pid"
+}
+
+# A program ended before its time: how, and its last output; the benchmark stops.
+ended() {
+    local status=0
+    wait "$2" || status=$?
+    echo "$1 ended during the benchmark (exit status $status); its last output:" >&2
+    tail -n 20 "$out/$1.log" >&2
+    exit 1
 }
 
 # One measured drag: "CPU ms, context switches, events a second".
@@ -199,6 +208,7 @@ measure() {
     drag "$@" "$events"
     elapsed=$(($(now_us) - start))
     sleep 0.2 # what the last events left queued
+    kill -0 "$pid" 2>/dev/null || return 1
     echo "$(($(cpu_ms "$pid") - cpu)) $(($(switches "$pid") - switched))" \
         "$((events * 1000000 / elapsed))"
 }
@@ -214,13 +224,16 @@ fi
 # growing busier or quieter meanwhile weighs on both alike.
 : >"$out/pairs"
 for pair in $(seq "$pairs"); do
-    if ((pair % 2)); then
-        v="$(measure "$vocatra" "$vocatra_knob" y "$vocatra_reach")"
-        p="$(measure "$pavucontrol" "$pavucontrol_knob" x "$pavucontrol_reach")"
-    else
-        p="$(measure "$pavucontrol" "$pavucontrol_knob" x "$pavucontrol_reach")"
-        v="$(measure "$vocatra" "$vocatra_knob" y "$vocatra_reach")"
-    fi
+    order="demo pavucontrol"
+    ((pair % 2)) || order="pavucontrol demo"
+    for program in $order; do
+        if [ "$program" = demo ]; then
+            v="$(measure "$vocatra" "$vocatra_knob" y "$vocatra_reach")" || ended demo "$vocatra"
+        else
+            p="$(measure "$pavucontrol" "$pavucontrol_knob" x "$pavucontrol_reach")" ||
+                ended pavucontrol "$pavucontrol"
+        fi
+    done
     echo "$v $p" >>"$out/pairs"
     echo "pair $pair: demo $v, pavucontrol $p (CPU ms, context switches, events a second)"
 done
