@@ -16,9 +16,11 @@ pairs="${2:-15}"
 bin="$build/bin"
 out="$(mktemp -d)"
 run=""
-server=""
+x_server=""
+# shellcheck source=bench/bounded-processes.sh
+source "$(dirname "$0")/bounded-processes.sh"
 cleanup() {
-    [ -z "$server" ] || kill "$server" 2>/dev/null || true
+    [ -z "$x_server" ] || kill "$x_server" 2>/dev/null || true
     rm -rf "$out" "$run"
 }
 trap cleanup EXIT
@@ -50,17 +52,6 @@ first_paint() {
     fi
     local cpu="${line##*cpu_us=}" rss="${line##*maxrss_kib=}"
     echo "$(((end - start) / 1000)) ${cpu%% *} ${rss%% *}"
-}
-
-# Ends a program: asked first, then made to, within 10 s.
-stop() {
-    kill -TERM "$1" 2>/dev/null || true
-    for _ in $(seq 100); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
 }
 
 # "median (lowest to highest)" of the numbers on standard input.
@@ -102,18 +93,10 @@ if ! command -v Xvfb >/dev/null; then
     echo "Xvfb is not installed: no display server to measure on."
     exit 1
 fi
-exec 4>"$out/display"
-Xvfb -displayfd 4 -screen 0 1920x1080x24 -nolisten tcp -auth /dev/null 2>/dev/null &
-server=$!
-exec 4>&-
-for _ in $(seq 50); do
-    [ -s "$out/display" ] && break
-    sleep 0.1
-done
-if [ ! -s "$out/display" ]; then
+if ! start_x_server "$out"; then
     echo "Xvfb did not start: no display server to measure on."
     exit 1
 fi
-DISPLAY=":$(cat "$out/display")" QT_QPA_PLATFORM=xcb measure "X server (Xvfb)"
+QT_QPA_PLATFORM=xcb measure "X server (Xvfb)"
 echo "goals on the display server: CPU time ratio at most 1.30, peak memory ratio at most 1.20"
 awk -v c="$cpu_ratio" -v r="$rss_ratio" 'BEGIN { exit !(c <= 1.30 && r <= 1.20) }'

@@ -13,6 +13,7 @@ packages=(
     libopenal-data # the head-related responses the driver extension renders virtual 7.1 with
     pipewire pipewire-bin wireplumber pipewire-pulse dbus-daemon # the effects' tests' sound server
     xvfb # the display server the start-up benchmark and the screen-reader test run on
+    libxtst-dev # the slider-drag benchmark's pointer
     at-spi2-core libglib2.0-bin # the accessibility bus and gdbus, for the screen-reader test
     help2man dpkg-dev file desktop-file-utils appstream # the manual pages, the package and its checks
 )
