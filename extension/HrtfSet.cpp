@@ -18,6 +18,7 @@ class Reader {
     explicit Reader(const std::string& bytes) : bytes_(bytes) {}
 
     bool Good() const { return good_; }
+    // A field of at most four bytes.
     std::uint32_t Take(std::size_t width) {
         if (at_ + width > bytes_.size()) {
             good_ = false;
@@ -36,6 +37,13 @@ class Reader {
         const unsigned bits = static_cast<unsigned>(width * 8);
         const std::int32_t value = static_cast<std::int32_t>(raw << (32 - bits)) >> (32 - bits);
         return static_cast<float>(value) / static_cast<float>(1u << (bits - 1));
+    }
+    void Skip(std::size_t width) {
+        if (at_ + width > bytes_.size()) {
+            good_ = false;
+        } else {
+            at_ += width;
+        }
     }
     std::size_t Left() const { return bytes_.size() - at_; }
 
@@ -61,7 +69,7 @@ Result<HrtfSet> HrtfSet::Load(const std::filesystem::path& file) {
         return Bad(file, "is not of the MinPHR02 kind");
     }
     Reader in(bytes);
-    in.Take(kMagic.size());
+    in.Skip(kMagic.size());
     HrtfSet set;
     set.rate_ = in.Take(4);
     const std::uint32_t sampleType = in.Take(1);

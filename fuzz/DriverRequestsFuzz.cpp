@@ -2,22 +2,14 @@
 // in pieces of every size, each complete request answered by one chip's driver state. A reply
 // never exceeds what the client has room for, and the state stays within its ranges.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 
 #include "DriverRequests.h"
 #include "EffectRecorder.h"
+#include "FuzzFail.h"
 #include "platform/linux/ChannelWire.h"
 
-namespace {
-
-void Fail(const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
-
-}  // namespace
+using vocatra::fuzz::Fail;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using vocatra::ChannelRequestReader;

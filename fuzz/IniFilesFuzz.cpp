@@ -1,9 +1,9 @@
 // Both INI readers on arbitrary bytes; a write must read back what it wrote and keep the rest.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "FuzzFail.h"
 #include "common/CommaList.h"
 #include "common/IniDocument.h"
 #include "common/IntegerConversion.h"
@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char c : bytes) {
             std::fprintf(stderr, "%02x ", static_cast<unsigned char>(c));
         }
-        std::fprintf(stderr, "\nwritten key does not read back\n");
-        std::abort();
+        std::fputc('\n', stderr);
+        vocatra::fuzz::Fail("written key does not read back");
     }
     return 0;
 }

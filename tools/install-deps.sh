@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
+    ccache # keeps the ordinary and the sanitized build quick to rebuild
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core
     libudev-dev libpulse-dev libasound2-dev nettle-dev
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -145,21 +145,22 @@ TEST_F(MicrophoneTest, TheLevelBarFollowsTheRecordingOnlyWhileItIsOpen) {
     mic_.OpenCapture();
     mic_.OpenCapture();  // the one recording goes on
     ASSERT_EQ(device_.Recording, kChip);
+    // Full swings of 8-bit sound: 0, 255, 0, 255...
     std::string square;
     for (int i = 0; i < 200; ++i) {
-        square += "\x00\xff";
+        square += {'\x00', '\xff'};
     }
-    device_.FeedBlock(std::string(square.data(), 400));
+    device_.FeedBlock(square);
     mic_.OnSoundServerEvents();
     EXPECT_EQ(bar.Width, 198);
     device_.FeedBlock(std::string(400, '\x80'));
     mic_.OnSoundServerEvents();
     EXPECT_EQ(bar.Width, 0);
 
-    device_.FeedBlock(std::string(square.data(), 400));
+    device_.FeedBlock(square);
     mic_.CloseCapture();
     device_.Recording = kChip;  // a block that comes after the close changes nothing
-    device_.FeedBlock(std::string(square.data(), 400));
+    device_.FeedBlock(square);
     mic_.OnSoundServerEvents();
     EXPECT_EQ(bar.Width, 0);
 }

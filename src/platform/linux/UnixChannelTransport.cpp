@@ -149,7 +149,11 @@ std::unique_ptr<ChannelConnection> UnixChannelTransport::Open(std::u16string_vie
     if (result != 0 || !PeerIsTrusted(fd.get())) {
         return nullptr;
     }
-    return std::make_unique<UnixChannelConnection>(std::move(fd));
+    return ChannelConnectionOn(std::move(fd));
+}
+
+std::unique_ptr<ChannelConnection> ChannelConnectionOn(UniqueFd socket) {
+    return std::make_unique<UnixChannelConnection>(std::move(socket));
 }
 
 }  // namespace vocatra

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/ChannelTransport.h"
+#include "platform/linux/UniqueFd.h"
 
 namespace vocatra {
 
@@ -33,6 +34,10 @@ class UnixChannelTransport final : public ChannelTransport {
 // a plain file name.
 std::optional<std::filesystem::path> ExtensionSocketPath(const std::filesystem::path& runtimeFolder,
                                                          std::u16string_view deviceName);
+
+// The connection of one request over a stream socket already connected to the extension and
+// checked; it reads the extension's reply as every connection of the transport does.
+std::unique_ptr<ChannelConnection> ChannelConnectionOn(UniqueFd socket);
 
 // $XDG_RUNTIME_DIR when it is set to an absolute path.
 std::optional<std::filesystem::path> UserRuntimeFolder();

@@ -1,0 +1,20 @@
+// A language pack's "Language.ini" on arbitrary bytes, in both layouts: it loads, or it is
+// refused with an error that names the file, never a crash.
+#include <cstdint>
+#include <string_view>
+
+#include "FuzzFail.h"
+#include "InputFile.h"
+#include "ui/LanguageTable.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto& file = vocatra::fuzz::InputFile({reinterpret_cast<const char*>(data), size});
+    for (const bool oldLayout : {false, true}) {
+        vocatra::LanguageTable table;
+        const vocatra::Status loaded = vocatra::LoadLanguage(file, oldLayout, table);
+        if (!loaded) {
+            vocatra::fuzz::ExpectNamed(loaded.error(), file);
+        }
+    }
+    return 0;
+}
