@@ -8,7 +8,10 @@
 # and the median of the ratios is printed with its spread (lowest and highest).
 # Goals, on an X server of its own (Xvfb, 1920 x 1080) as a user starts it: CPU time at most
 # 1.3 times the minimal program's, peak memory at most 1.2 times. Qt's offscreen platform,
-# which connects to no display, is measured as well and shown.
+# which connects to no display, is measured as well and shown. The program keeps the decoded
+# skin pictures in the user's cache folder; a first warm-up start fills it, as the user's
+# earlier starts have. A few pairs with that folder emptied before each start show the first
+# start after an installation or a skin change as well.
 # Usage: bench/startup-time.sh [BUILD_FOLDER] [PAIRS]
 set -euo pipefail
 build="${1:-build}"
@@ -27,7 +30,7 @@ trap cleanup EXIT
 # The runtime folder is in memory, as a desktop session's is (its lock file is synced).
 run="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
 chmod 700 "$run"
-export XDG_RUNTIME_DIR="$run" HOME="$out" XDG_CONFIG_HOME="$out/config"
+export XDG_RUNTIME_DIR="$run" HOME="$out" XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache"
 
 # Prints "WALL_US CPU_US MAXRSS_KIB" of one start of the command to its first frame; the program
 # is then ended. Every wait is bounded: a program that never paints (or ends first) stops the
@@ -63,15 +66,16 @@ median() {
     sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
-# Measures PAIRS pairs and prints the figures; leaves the median ratios in "cpu_ratio" and
-# "rss_ratio".
+# Measures COUNT pairs and prints the figures; leaves the median ratios in "cpu_ratio" and
+# "rss_ratio". With "first", the program's cache folder is emptied before each of its starts.
 measure() {
-    local where="$1" v m
+    local where="$1" count="$2" first="${3:-}" v m
     "$bin/vocatra" --demo 2>/dev/null >/dev/null & # one start to warm the file cache
     sleep 1
     stop $!
     : >"$out/pairs"
-    for _ in $(seq "$pairs"); do
+    for _ in $(seq "$count"); do
+        [ -z "$first" ] || rm -rf "$XDG_CACHE_HOME"
         v="$(first_paint "$bin/vocatra" --verbose --demo)"
         m="$(first_paint "$bin/minimal-picture-window" "$bin/Skin/Studio Dark/body.png")"
         echo "$v $m" >>"$out/pairs"
@@ -79,7 +83,7 @@ measure() {
     # Columns: vocatra wall, CPU, memory; minimal wall, CPU, memory.
     cpu_ratio="$(awk '{ print $2 / $5 }' "$out/pairs" | median)"
     rss_ratio="$(awk '{ print $3 / $6 }' "$out/pairs" | median)"
-    echo "$where, $pairs pairs; vocatra --demo against the minimal picture window, to the first painted frame:"
+    echo "$where, $count pairs; vocatra --demo against the minimal picture window, to the first painted frame:"
     echo "  CPU time    $(awk '{ print $2 / 1000 }' "$out/pairs" | median) ms against" \
         "$(awk '{ print $5 / 1000 }' "$out/pairs" | median) ms; ratio $(awk '{ print $2 / $5 }' "$out/pairs" | summary)"
     echo "  wall time   $(awk '{ print $1 / 1000 }' "$out/pairs" | median) ms against" \
@@ -88,7 +92,7 @@ measure() {
         "$(awk '{ print $6 }' "$out/pairs" | median) KiB; ratio $(awk '{ print $3 / $6 }' "$out/pairs" | summary)"
 }
 
-QT_QPA_PLATFORM=offscreen measure "Offscreen platform"
+QT_QPA_PLATFORM=offscreen measure "Offscreen platform" "$pairs"
 if ! command -v Xvfb >/dev/null; then
     echo "Xvfb is not installed: no display server to measure on."
     exit 1
@@ -97,6 +101,7 @@ if ! start_x_server "$out"; then
     echo "Xvfb did not start: no display server to measure on."
     exit 1
 fi
-QT_QPA_PLATFORM=xcb measure "X server (Xvfb)"
+QT_QPA_PLATFORM=xcb measure "X server (Xvfb), first start (no decoded pictures kept)" 5 first
+QT_QPA_PLATFORM=xcb measure "X server (Xvfb)" "$pairs"
 echo "goals on the display server: CPU time ratio at most 1.30, peak memory ratio at most 1.20"
 awk -v c="$cpu_ratio" -v r="$rss_ratio" 'BEGIN { exit !(c <= 1.30 && r <= 1.20) }'

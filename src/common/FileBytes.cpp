@@ -118,7 +118,13 @@ ReadFileStatus ReadFileBytes(const std::filesystem::path& path, std::string& byt
     return ReadFileStatus::Ok;
 }
 
-WriteFileStatus ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
+namespace {
+
+enum class Durability { Synced, Unsynced };
+
+WriteFileStatus Replace(const std::filesystem::path& path, std::string_view bytes,
+                        Durability durability) {
+    const bool synced = durability == Durability::Synced;
     std::error_code error;
     std::filesystem::path target = path;
     if (std::filesystem::is_symlink(path, error)) {
@@ -153,14 +159,27 @@ WriteFileStatus ReplaceFileContents(const std::filesystem::path& path, std::stri
 
     const bool written = WriteAll(file.get(), bytes) &&
                          (!exists || ::fchmod(file.get(), existing.st_mode & 07777) == 0) &&
-                         ::fsync(file.get()) == 0 && file.Close() &&
+                         (!synced || ::fsync(file.get()) == 0) && file.Close() &&
                          ::rename(temporary.c_str(), target.c_str()) == 0;
     if (!written) {
         ::unlink(temporary.c_str());
         return WriteFileStatus::WriteFailed;
     }
-    SyncFolder(target.parent_path());
+    if (synced) {
+        SyncFolder(target.parent_path());
+    }
     return WriteFileStatus::Ok;
+}
+
+}  // namespace
+
+WriteFileStatus ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
+    return Replace(path, bytes, Durability::Synced);
+}
+
+WriteFileStatus ReplaceCacheFileContents(const std::filesystem::path& path,
+                                         std::string_view bytes) {
+    return Replace(path, bytes, Durability::Unsynced);
 }
 
 std::u16string_view ReadFailureText(ReadFileStatus status) {

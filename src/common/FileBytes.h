@@ -37,4 +37,9 @@ enum class WriteFileStatus {
 // is followed and its target replaced. The permissions of an existing file are kept.
 WriteFileStatus ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
 
+// The same without waiting for the disk: for files the program can make again and checks
+// when it reads them, where a crash may lose the new content but never mixes it with the old.
+WriteFileStatus ReplaceCacheFileContents(const std::filesystem::path& path,
+                                         std::string_view bytes);
+
 }  // namespace vocatra

@@ -26,6 +26,15 @@ std::filesystem::path Environment(const char* name) {
     return value != nullptr ? std::filesystem::path(value) : std::filesystem::path();
 }
 
+// An XDG base folder; relative values are to be ignored, as the base directory rules say.
+std::filesystem::path BaseFolder(const char* variable, const char* underHome) {
+    std::filesystem::path base = Environment(variable);
+    if (base.empty() || base.is_relative()) {
+        base = Environment("HOME") / underHome;
+    }
+    return base;
+}
+
 std::filesystem::path ChoiceFile(const std::filesystem::path& profileFolder) {
     return profileFolder / ToPath(kConfigFileName);
 }
@@ -38,12 +47,11 @@ bool ChoiceFileExists(const std::filesystem::path& profileFolder) {
 }  // namespace
 
 std::filesystem::path ProfileFolder(std::u16string_view installFolderName) {
-    std::filesystem::path base = Environment("XDG_CONFIG_HOME");
-    // Relative values are to be ignored, as the base directory rules say.
-    if (base.empty() || base.is_relative()) {
-        base = Environment("HOME") / ".config";
-    }
-    return base / ToPath(installFolderName.substr(0, kNameRoom));
+    return BaseFolder("XDG_CONFIG_HOME", ".config") / ToPath(installFolderName.substr(0, kNameRoom));
+}
+
+std::filesystem::path CacheFolder(std::u16string_view installFolderName) {
+    return BaseFolder("XDG_CACHE_HOME", ".cache") / ToPath(installFolderName.substr(0, kNameRoom));
 }
 
 std::filesystem::path UserProfileFolder(std::u16string_view installFolderName) {

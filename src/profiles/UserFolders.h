@@ -12,6 +12,10 @@ namespace vocatra {
 // $XDG_CONFIG_HOME (default ~/.config) / install folder name (at most 127 characters).
 std::filesystem::path ProfileFolder(std::u16string_view installFolderName);
 
+// The per-user folder of what the program can make again (decoded skin pictures):
+// $XDG_CACHE_HOME (default ~/.cache) / install folder name (at most 127 characters).
+std::filesystem::path CacheFolder(std::u16string_view installFolderName);
+
 // The starting folder of the profile Save and Load dialogs: the home folder / install folder name.
 std::filesystem::path UserProfileFolder(std::u16string_view installFolderName);
 

@@ -9,8 +9,8 @@
 
 namespace vocatra {
 
-Result<std::unique_ptr<PlatformAssembly>> PlatformAssembly::Create(DeviceWorld world,
-                                                                   const QString& traceFile) {
+Result<std::unique_ptr<PlatformAssembly>> PlatformAssembly::Create(
+    DeviceWorld world, const QString& traceFile, const std::filesystem::path& pictureStore) {
     std::unique_ptr<ProtocolTrace> trace;
     if (!traceFile.isEmpty()) {
         trace = std::make_unique<ProtocolTrace>(
@@ -19,11 +19,14 @@ Result<std::unique_ptr<PlatformAssembly>> PlatformAssembly::Create(DeviceWorld w
             return Error{u"Cannot open the trace file '" + traceFile.toStdU16String() + u"'"};
         }
     }
-    return std::unique_ptr<PlatformAssembly>(new PlatformAssembly(world, std::move(trace)));
+    return std::unique_ptr<PlatformAssembly>(
+        new PlatformAssembly(world, std::move(trace), pictureStore));
 }
 
-PlatformAssembly::PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTrace> trace)
-    : trace_(std::move(trace)) {
+PlatformAssembly::PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTrace> trace,
+                                   const std::filesystem::path& pictureStore)
+    : trace_(std::move(trace)),
+      pictures_(pictureStore.empty() ? QtPictureLoader() : QtPictureLoader(pictureStore)) {
     if (world == DeviceWorld::Real) {
         real_ = std::make_unique<LinuxDevices>();
         hid_ = &real_->Hid;

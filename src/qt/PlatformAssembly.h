@@ -29,16 +29,19 @@ enum class DeviceWorld {
 // trace file, every exchange with the chip and the driver extension is written to it.
 class PlatformAssembly {
   public:
-    // The error names a trace file that cannot be opened.
-    static Result<std::unique_ptr<PlatformAssembly>> Create(DeviceWorld world,
-                                                            const QString& traceFile);
+    // The error names a trace file that cannot be opened. Decoded skin pictures are kept in
+    // the picture store folder, unless it is empty.
+    static Result<std::unique_ptr<PlatformAssembly>> Create(
+        DeviceWorld world, const QString& traceFile,
+        const std::filesystem::path& pictureStore = {});
 
     PlatformServices Services();
     DeviceMonitor& Monitor() { return *monitor_; }
     ResumeWatch& Resume() { return *resume_; }
 
   private:
-    PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTrace> trace);
+    PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTrace> trace,
+                     const std::filesystem::path& pictureStore);
     void UseSoundServer(DeviceWorld world);
 
     std::unique_ptr<LinuxDevices> real_;

@@ -31,8 +31,13 @@ QImage KeyOutBottomLeftColour(const QImage& image) {
 
 }  // namespace
 
-QtPicture::QtPicture(QByteArray file, QByteArray format, QSize size, bool colourKeyed)
-    : file_(std::move(file)), format_(std::move(format)), size_(size), colourKeyed_(colourKeyed) {}
+QtPicture::QtPicture(QByteArray file, QByteArray format, QSize size, bool colourKeyed,
+                     DecodedPixels decoded)
+    : file_(std::move(file)),
+      format_(std::move(format)),
+      decoded_pixels_(std::move(decoded)),
+      size_(size),
+      colourKeyed_(colourKeyed) {}
 
 QtPicture::QtPicture(QImage image, bool colourKeyed)
     : size_(image.size()), colourKeyed_(colourKeyed) {
@@ -48,6 +53,9 @@ void QtPicture::Decode() const {
         bytes.close();
         file_ = QByteArray();
         Take(std::move(image));
+        if (decoded_pixels_ && !image_.isNull()) {
+            decoded_pixels_(image_);
+        }
     });
 }
 
@@ -67,6 +75,7 @@ void QtPicture::Take(QImage image) const {
         keyed_ = KeyOutBottomLeftColour(image);
     }
     image_ = std::move(image);
+    decodedYet_.store(true, std::memory_order_release);
 }
 
 const QImage& QtPicture::ImageFor(bool transparent) const {
@@ -74,10 +83,24 @@ const QImage& QtPicture::ImageFor(bool transparent) const {
     return transparent && !keyed_.isNull() ? keyed_ : image_;
 }
 
+QtPictureLoader::QtPictureLoader(const std::filesystem::path& storeFolder)
+    : store_(std::make_shared<const DecodedPictureStore>(storeFolder)) {}
+
 Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
     const auto refused = [&file](std::u16string_view why) {
         return Error{u"Cannot load the picture '" + FromPath(file) + u"': " + std::u16string(why)};
     };
+    // The decoder is chosen by the file's extension, as the file name promises it.
+    const QByteArray format =
+        QString::fromStdU16String(FromPath(file.extension())).mid(1).toLower().toLatin1();
+    const bool bitmap = format == "bmp";
+    const std::optional<PictureFileStamp> stamp =
+        store_ ? StampOfPictureFile(file) : std::nullopt;
+    if (stamp) {
+        if (QImage kept = store_->Find(file, *stamp); !kept.isNull()) {
+            return PicturePtr(std::make_shared<QtPicture>(std::move(kept), bitmap));
+        }
+    }
     // Read once, without waiting on a named pipe or a device in the way.
     std::string bytes;
     if (const ReadFileStatus read = ReadFileBytes(file, bytes); read != ReadFileStatus::Ok) {
@@ -85,9 +108,6 @@ Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
     }
     QByteArray content(bytes.data(), static_cast<qsizetype>(bytes.size()));
     bytes = std::string();
-    // The decoder is chosen by the file's extension, as the file name promises it.
-    const QByteArray format =
-        QString::fromStdU16String(FromPath(file.extension())).mid(1).toLower().toLatin1();
     QBuffer buffer(&content);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
@@ -102,14 +122,21 @@ Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
         return refused(u"larger than " + Latin1ToUtf16(std::to_string(kLargestPictureSide)) +
                        u" pixels on a side");
     }
-    const bool bitmap = format == "bmp";
-    return PicturePtr(std::make_shared<QtPicture>(std::move(content), format, size, bitmap));
+    QtPicture::DecodedPixels keep;
+    if (stamp) {
+        keep = [store = store_, file, stamp = *stamp](const QImage& image) {
+            store->Keep(file, stamp, image);
+        };
+    }
+    return PicturePtr(
+        std::make_shared<QtPicture>(std::move(content), format, size, bitmap, std::move(keep)));
 }
 
 ShownPictureDecoding::ShownPictureDecoding(const FormModel& form) {
     for (const Control& control : form.Controls()) {
         if (control.Visible && control.Kind == ControlKind::Picture) {
-            if (auto picture = std::dynamic_pointer_cast<const QtPicture>(control.Image)) {
+            auto picture = std::dynamic_pointer_cast<const QtPicture>(control.Image);
+            if (picture && picture->Pending()) {
                 pictures_.push_back(std::move(picture));
             }
         }

@@ -3,12 +3,15 @@
 #include <QImage>
 #include <QString>
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/PictureLoader.h"
+#include "qt/DecodedPictureStore.h"
 #include "ui/FormModel.h"
 
 namespace vocatra {
@@ -20,7 +23,11 @@ namespace vocatra {
 // the keyed copy.
 class QtPicture : public Picture {
   public:
-    QtPicture(QByteArray file, QByteArray format, QSize size, bool colourKeyed);
+    // Called with the pixels once they are decoded, from the decoding thread.
+    using DecodedPixels = std::function<void(const QImage&)>;
+
+    QtPicture(QByteArray file, QByteArray format, QSize size, bool colourKeyed,
+              DecodedPixels decoded = {});
     // A picture already in memory.
     QtPicture(QImage image, bool colourKeyed);
 
@@ -33,23 +40,35 @@ class QtPicture : public Picture {
     const QImage& ImageFor(bool transparent) const;
     // Decodes the pixels now, once; safe from any thread.
     void Decode() const;
+    // Whether the pixels are still to be decoded.
+    bool Pending() const { return !decodedYet_.load(std::memory_order_acquire); }
 
   private:  // Converts for drawing and keys out a bitmap's transparent colour.
     void Take(QImage image) const;
 
     mutable QByteArray file_;  // the file's bytes until decoded
     QByteArray format_;
+    DecodedPixels decoded_pixels_;
     QSize size_;
     bool colourKeyed_;
     mutable std::once_flag decoded_;
+    mutable std::atomic<bool> decodedYet_{false};
     mutable QImage image_;
     mutable QImage keyed_;  // null unless the picture is a bitmap
 };
 
-// Reads BMP, PNG and the other formats of Qt's image plug-ins, by the file's extension.
+// Reads BMP, PNG and the other formats of Qt's image plug-ins, by the file's extension. With
+// a store folder, decoded pixels are kept there and a picture that has not changed since is
+// taken from there instead of decoded.
 class QtPictureLoader : public PictureLoader {
   public:
+    QtPictureLoader() = default;
+    explicit QtPictureLoader(const std::filesystem::path& storeFolder);
+
     Result<PicturePtr> Load(const std::filesystem::path& file) override;
+
+  private:
+    std::shared_ptr<const DecodedPictureStore> store_;  // shared with pictures still decoding
 };
 
 // Decodes the pictures of the visible controls side by side, so the first paint of a page

@@ -155,7 +155,11 @@ int main(int argc, char* argv[]) {
     const vocatra::DeviceWorld world = options.Demo ? vocatra::DeviceWorld::Demo
                                        : screenshot ? vocatra::DeviceWorld::Nothing
                                                     : vocatra::DeviceWorld::Real;
-    auto assembly = vocatra::PlatformAssembly::Create(world, options.Trace);
+    // A screenshot leaves no trace in the user's folders.
+    auto assembly = vocatra::PlatformAssembly::Create(
+        world, options.Trace,
+        screenshot ? std::filesystem::path()
+                   : vocatra::CacheFolder(config.InstallFolderName) / "pictures");
     if (!assembly) {
         return Fail(options, title, assembly.error());
     }

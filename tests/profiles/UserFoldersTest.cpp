@@ -25,10 +25,14 @@ TEST(UserFolders, FollowTheBaseDirectoryRules) {
     }
     {
         ScopedEnvironment config("XDG_CONFIG_HOME", "relative/ignored");
+        ScopedEnvironment cache("XDG_CACHE_HOME", "relative/ignored");
         EXPECT_EQ(ProfileFolder(u"Vocatra"), "/home/ann/.config/Vocatra");
+        EXPECT_EQ(CacheFolder(u"Vocatra"), "/home/ann/.cache/Vocatra");
     }
     ScopedEnvironment config("XDG_CONFIG_HOME", "/srv/conf");
+    ScopedEnvironment cache("XDG_CACHE_HOME", "/srv/cache");
     EXPECT_EQ(ProfileFolder(u"Vocatra"), "/srv/conf/Vocatra");
+    EXPECT_EQ(CacheFolder(u"Vocatra"), "/srv/cache/Vocatra");
     EXPECT_EQ(UserProfileFolder(u"Vocatra"), "/home/ann/Vocatra");
     EXPECT_EQ(ProfileFolder(std::u16string(200, u'v')).filename().string().size(), 127u);
 }

@@ -46,6 +46,7 @@ void UseFreshUserFolders(const std::filesystem::path& folder) {
     ::setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
     ::setenv("HOME", (folder / "home").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
 }
 
 ProgramRun::ProgramRun(const std::filesystem::path& folder, const std::string& name,
