@@ -8,6 +8,6 @@ seconds="${2:-10}"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 mkdir -m 700 "$out/run"
-export XDG_RUNTIME_DIR="$out/run" HOME="$out" XDG_CONFIG_HOME="$out/config"
+export XDG_RUNTIME_DIR="$out/run" HOME="$out" XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 timeout $((seconds + 30)) "$build/bin/idle_wakeups_bench" "$seconds"

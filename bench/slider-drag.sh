@@ -49,7 +49,7 @@ trap 'exit 130' INT TERM
 
 mkdir -m 700 "$out/run"
 mkdir "$out/config"
-export XDG_RUNTIME_DIR="$out/run" HOME="$out" XDG_CONFIG_HOME="$out/config"
+export XDG_RUNTIME_DIR="$out/run" HOME="$out" XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache"
 export PULSE_RUNTIME_PATH="$out/run/pulse" PULSE_SERVER="unix:$out/run/pulse/native"
 export PULSE_CLIENTCONFIG="$out/client.conf"
 printf 'autospawn = no\n' >"$PULSE_CLIENTCONFIG"

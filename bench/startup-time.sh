@@ -66,8 +66,13 @@ median() {
     sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
-# Measures COUNT pairs and prints the figures; leaves the median ratios in "cpu_ratio" and
-# "rss_ratio". With "first", the program's cache folder is emptied before each of its starts.
+picture="$bin/Skin/Studio Dark/body.png"
+subject=("$bin/vocatra" --verbose --demo)
+subject_name="vocatra --demo"
+
+# Measures COUNT pairs of the subject and the minimal program and prints the figures; leaves
+# the median ratios in "cpu_ratio" and "rss_ratio". With "first", the program's cache folder is
+# emptied before each start of the subject.
 measure() {
     local where="$1" count="$2" first="${3:-}" v m
     "$bin/vocatra" --demo 2>/dev/null >/dev/null & # one start to warm the file cache
@@ -76,14 +81,14 @@ measure() {
     : >"$out/pairs"
     for _ in $(seq "$count"); do
         [ -z "$first" ] || rm -rf "$XDG_CACHE_HOME"
-        v="$(first_paint "$bin/vocatra" --verbose --demo)"
-        m="$(first_paint "$bin/minimal-picture-window" "$bin/Skin/Studio Dark/body.png")"
+        v="$(first_paint "${subject[@]}")"
+        m="$(first_paint "$bin/minimal-picture-window" "$picture")"
         echo "$v $m" >>"$out/pairs"
     done
-    # Columns: vocatra wall, CPU, memory; minimal wall, CPU, memory.
+    # Columns: subject wall, CPU, memory; minimal wall, CPU, memory.
     cpu_ratio="$(awk '{ print $2 / $5 }' "$out/pairs" | median)"
     rss_ratio="$(awk '{ print $3 / $6 }' "$out/pairs" | median)"
-    echo "$where, $count pairs; vocatra --demo against the minimal picture window, to the first painted frame:"
+    echo "$where, $count pairs; $subject_name against the minimal picture window, to the first painted frame:"
     echo "  CPU time    $(awk '{ print $2 / 1000 }' "$out/pairs" | median) ms against" \
         "$(awk '{ print $5 / 1000 }' "$out/pairs" | median) ms; ratio $(awk '{ print $2 / $5 }' "$out/pairs" | summary)"
     echo "  wall time   $(awk '{ print $1 / 1000 }' "$out/pairs" | median) ms against" \
@@ -102,6 +107,12 @@ if ! start_x_server "$out"; then
     exit 1
 fi
 QT_QPA_PLATFORM=xcb measure "X server (Xvfb), first start (no decoded pictures kept)" 5 first
+# For scale: what drawing one line of text costs a program that shows the same picture.
+subject=("$bin/minimal-picture-window" --caption "$picture")
+subject_name="the minimal program with one caption"
+QT_QPA_PLATFORM=xcb measure "X server (Xvfb), the reference drawing text" 5
+subject=("$bin/vocatra" --verbose --demo)
+subject_name="vocatra --demo"
 QT_QPA_PLATFORM=xcb measure "X server (Xvfb)" "$pairs"
 echo "goals on the display server: CPU time ratio at most 1.30, peak memory ratio at most 1.20"
 awk -v c="$cpu_ratio" -v r="$rss_ratio" 'BEGIN { exit !(c <= 1.30 && r <= 1.20) }'
