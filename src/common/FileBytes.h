@@ -39,7 +39,6 @@ WriteFileStatus ReplaceFileContents(const std::filesystem::path& path, std::stri
 
 // The same without waiting for the disk: for files the program can make again and checks
 // when it reads them, where a crash may lose the new content but never mixes it with the old.
-WriteFileStatus ReplaceCacheFileContents(const std::filesystem::path& path,
-                                         std::string_view bytes);
+WriteFileStatus ReplaceCacheFileContents(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace vocatra

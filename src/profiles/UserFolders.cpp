@@ -47,7 +47,8 @@ bool ChoiceFileExists(const std::filesystem::path& profileFolder) {
 }  // namespace
 
 std::filesystem::path ProfileFolder(std::u16string_view installFolderName) {
-    return BaseFolder("XDG_CONFIG_HOME", ".config") / ToPath(installFolderName.substr(0, kNameRoom));
+    return BaseFolder("XDG_CONFIG_HOME", ".config") /
+           ToPath(installFolderName.substr(0, kNameRoom));
 }
 
 std::filesystem::path CacheFolder(std::u16string_view installFolderName) {

@@ -13,12 +13,12 @@
 
 #include "common/FileBytes.h"
 #include "platform/linux/UniqueFd.h"
+#include "qt/QtPictureLoader.h"
 
 namespace vocatra {
 namespace {
 
 constexpr char kMagic[8] = {'V', 'O', 'C', 'P', 'I', 'X', '1', '\0'};
-constexpr int kLargestSide = 8192;  // as the picture loader allows
 constexpr std::size_t kPixelAlignment = 64;
 
 // Written and read as it lies in memory: the store belongs to one machine.
@@ -48,8 +48,9 @@ bool StoredFormat(QImage::Format format) {
 }
 
 std::uint64_t PixelHash(const QImage& image) {
-    return std::hash<std::string_view>{}(std::string_view(
-        reinterpret_cast<const char*>(image.constBits()), static_cast<std::size_t>(image.sizeInBytes())));
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(image.constBits()),
+                         static_cast<std::size_t>(image.sizeInBytes())));
 }
 
 // A read-only mapping of a whole entry, unmapped when the last image over it goes.
@@ -72,11 +73,12 @@ struct Mapping {
 };
 
 bool Matches(const EntryHeader& header, const PictureFileStamp& stamp) {
-    return std::memcmp(header.Magic, kMagic, sizeof kMagic) == 0 &&
-           header.Device == stamp.Device && header.Inode == stamp.Inode &&
-           header.Size == stamp.Size && header.ModifiedNs == stamp.ModifiedNs &&
-           header.Width > 0 && header.Width <= kLargestSide && header.Height > 0 &&
-           header.Height <= kLargestSide && StoredFormat(static_cast<QImage::Format>(header.Format)) &&
+    return std::memcmp(header.Magic, kMagic, sizeof kMagic) == 0 && header.Device == stamp.Device &&
+           header.Inode == stamp.Inode && header.Size == stamp.Size &&
+           header.ModifiedNs == stamp.ModifiedNs && header.Width > 0 &&
+           header.Width <= kLargestPictureSide && header.Height > 0 &&
+           header.Height <= kLargestPictureSide &&
+           StoredFormat(static_cast<QImage::Format>(header.Format)) &&
            header.BytesPerLine == header.Width * 4;
 }
 
@@ -87,11 +89,10 @@ std::optional<PictureFileStamp> StampOfPictureFile(const std::filesystem::path& 
     if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
-    return PictureFileStamp{static_cast<std::uint64_t>(info.st_dev),
-                            static_cast<std::uint64_t>(info.st_ino),
-                            static_cast<std::uint64_t>(info.st_size),
-                            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 +
-                                info.st_mtim.tv_nsec};
+    return PictureFileStamp{
+        static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+        static_cast<std::uint64_t>(info.st_size),
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
 std::filesystem::path DecodedPictureStore::EntryFor(const std::filesystem::path& file) const {
@@ -122,8 +123,9 @@ QImage DecodedPictureStore::Find(const std::filesystem::path& file,
     // Two paths may share an entry's name; the entry says which one it holds.
     const std::string path = file.string();
     if (!Matches(header, stamp) || header.PathBytes != path.size() ||
-        mapping->Length != PixelOffset(path.size()) + static_cast<std::size_t>(header.BytesPerLine) *
-                                                          static_cast<std::size_t>(header.Height) ||
+        mapping->Length !=
+            PixelOffset(path.size()) + static_cast<std::size_t>(header.BytesPerLine) *
+                                           static_cast<std::size_t>(header.Height) ||
         std::string_view(bytes + sizeof header, path.size()) != path) {
         return {};
     }

@@ -10,8 +10,6 @@
 namespace vocatra {
 namespace {
 
-constexpr int kLargestPictureSide = 8192;
-
 QImage KeyOutBottomLeftColour(const QImage& image) {
     QImage keyed = image.convertToFormat(QImage::Format_ARGB32);
     if (keyed.isNull() || keyed.height() == 0 || keyed.width() == 0) {
@@ -94,8 +92,7 @@ Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
     const QByteArray format =
         QString::fromStdU16String(FromPath(file.extension())).mid(1).toLower().toLatin1();
     const bool bitmap = format == "bmp";
-    const std::optional<PictureFileStamp> stamp =
-        store_ ? StampOfPictureFile(file) : std::nullopt;
+    const std::optional<PictureFileStamp> stamp = store_ ? StampOfPictureFile(file) : std::nullopt;
     if (stamp) {
         if (QImage kept = store_->Find(file, *stamp); !kept.isNull()) {
             return PicturePtr(std::make_shared<QtPicture>(std::move(kept), bitmap));
@@ -116,8 +113,6 @@ Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
         return refused(reader.errorString().toStdU16String());
     }
     buffer.close();
-    // No skin needs more; a header claiming more would size the window from a picture that
-    // cannot be decoded, or fill the memory trying.
     if (size.width() > kLargestPictureSide || size.height() > kLargestPictureSide) {
         return refused(u"larger than " + Latin1ToUtf16(std::to_string(kLargestPictureSide)) +
                        u" pixels on a side");

@@ -1,7 +1,7 @@
 #include "qt/DecodedPictureStore.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -109,7 +109,8 @@ TEST_F(DecodedPictureStoreTest, ADamagedEntryIsIgnored) {
          [](const std::filesystem::path& entry) {
              std::ofstream(entry, std::ios::binary | std::ios::trunc) << std::string(200, 'x');
          }},
-        {"empty", [](const std::filesystem::path& entry) { std::filesystem::resize_file(entry, 0); }},
+        {"empty",
+         [](const std::filesystem::path& entry) { std::filesystem::resize_file(entry, 0); }},
     };
     Save(Drawn(Qt::green));
     for (const auto& [what, damage] : damages) {
