@@ -83,9 +83,6 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
         driver_.InitDriverChannel(start);
         Settings().MicBoost = 0;
         Settings().MicMute = 0;
-        if (mic_.ReadMicStateOfChip()) {
-            presence_.MicStateKnown = true;
-        }
     }
     if (Status reset = field_.VirtualReset(); !reset) {
         return reset;
@@ -103,6 +100,12 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
     skinned_.ShowPage(1);
     startingUp_ = false;
     return Ok();
+}
+
+void TAudioMainForm::ReadMicStateOnceShown() {
+    if (presence_.DeviceActive && !presence_.MicStateKnown && mic_.ReadMicStateOfChip()) {
+        presence_.MicStateKnown = true;
+    }
 }
 
 void TAudioMainForm::AddStartUpWarning(std::u16string_view text) {

@@ -54,6 +54,10 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     // From now on each wake-up of the system sends the current settings to the active chip.
     void FollowResumes(ResumeWatch& watch);
     // Descriptors that become readable when the sound server has answered or recorded.
+    // The chip's microphone state, read from the sound server once the window has shown: the
+    // server's client library and connection would otherwise hold up the first frame, and the
+    // replies come after it anyway.
+    void ReadMicStateOnceShown();
     std::vector<int> SoundServerDescriptors() const;
     void OnSoundServerEvents();
     // A tick of one of the window's timers.

@@ -113,12 +113,13 @@ void Microphone::Apply(const MicReply& reply) {
             break;
         case MicOperation::ReadBoost:
             settings.MicBoost = reply.Value;
-            ShowState(p_.Face, kBoostTag, settings.MicBoost);
+            // The replies may come while another page is shown.
+            ShowStateInPlace(p_.Face, kBoostTag, settings.MicBoost);
             Send(MicOperation::ReadMute);
             break;
         case MicOperation::ReadMute:
             settings.MicMute = reply.Value;
-            ShowState(p_.Face, kMuteTag, settings.MicMute);
+            ShowStateInPlace(p_.Face, kMuteTag, settings.MicMute);
             break;
         case MicOperation::WriteGain:
         case MicOperation::WriteMute:

@@ -166,6 +166,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     if (!painted_) {
         painted_ = true;
         Diagnostic(Utf8ToUtf16("FirstPaint " + ProcessUsageText()));
+        emit firstPainted();
     }
 }
 

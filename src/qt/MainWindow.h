@@ -68,6 +68,8 @@ class MainWindow : public QWidget {
     void pointerMoved(QPoint screen);
     void pointerReleased(QPoint client, QPoint screen);
     void activated();
+    // Once, when the window has painted for the first time.
+    void firstPainted();
     // The user ticked or unticked one of the plain check boxes (named as its control).
     void checkBoxClicked(const QString& name, bool checked);
     // The window system asks the window to close: the program ends.

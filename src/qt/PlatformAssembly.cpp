@@ -62,22 +62,29 @@ PlatformAssembly::PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTr
     }
 }
 
-// The chip's microphone is on the sound server. The demo's virtual chip takes a recording
-// device of the server that carries its IDs (a test source) when there is one, else a virtual
-// microphone that keeps what it is told.
+// The chip's microphone is on the sound server; the demo chip's is chosen at its first use.
 void PlatformAssembly::UseSoundServer(DeviceWorld world) {
-    const UsbIds demoChip{sim::DemoDevices::kVendorId, sim::DemoDevices::kProductId};
-    soundServer_ = std::make_unique<PulseMicrophone>();
-    if (world == DeviceWorld::Demo &&
-        !soundServer_->HasSourceOf(demoChip, std::chrono::milliseconds(300))) {
-        soundServer_.reset();
-        virtualMic_.Device = demoChip;
-        virtualMic_.GainPercent = 75;
+    if (world == DeviceWorld::Demo) {
+        demoMic_ = std::make_unique<DemoMicrophone>(
+            UsbIds{sim::DemoDevices::kVendorId, sim::DemoDevices::kProductId});
+        mic_ = &demoMic_->Endpoint();
+        capture_ = &demoMic_->Capture();
+        listen_ = &demoMic_->Listen();
         return;
     }
+    soundServer_ = std::make_unique<PulseMicrophone>();
     mic_ = &soundServer_->Endpoint;
     capture_ = &soundServer_->Capture;
     listen_ = &soundServer_->Listen;
+}
+
+void PlatformAssembly::AfterFirstFrame() {
+    if (soundServer_) {
+        soundServer_->Listen.RemoveLeftovers();
+    }
+    if (demoMic_) {
+        demoMic_->RemoveLeftovers();
+    }
 }
 
 PlatformServices PlatformAssembly::Services() {

@@ -13,6 +13,7 @@
 #include "platform/linux/PulseMicrophone.h"
 #include "platform/sim/DemoDevices.h"
 #include "platform/sim/SimMicrophone.h"
+#include "qt/DemoMicrophone.h"
 #include "qt/QtPictureLoader.h"
 #include "qt/QtTextMeasurer.h"
 
@@ -36,6 +37,8 @@ class PlatformAssembly {
         const std::filesystem::path& pictureStore = {});
 
     PlatformServices Services();
+    // Once the window has shown: what the sound server keeps from a crashed run is cleared.
+    void AfterFirstFrame();
     DeviceMonitor& Monitor() { return *monitor_; }
     ResumeWatch& Resume() { return *resume_; }
 
@@ -61,6 +64,7 @@ class PlatformAssembly {
     std::unique_ptr<TonePlayer> tone_;
     std::unique_ptr<ResumeWatch> resume_;
     std::unique_ptr<PulseMicrophone> soundServer_;
+    std::unique_ptr<DemoMicrophone> demoMic_;
     sim::SimMicrophone virtualMic_;
     MicEndpoint* mic_ = &virtualMic_;
     CaptureSource* capture_ = &virtualMic_;

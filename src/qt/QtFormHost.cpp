@@ -59,12 +59,19 @@ void QtFormHost::Attach(TAudioMainForm& form, MainWindow& window, DeviceMonitor&
         connect(deviceEvents_.get(), &QSocketNotifier::activated, this,
                 [this] { form_->OnDeviceEvents(); });
     }
-    for (const int descriptor : form.SoundServerDescriptors()) {
+    connect(&window, &MainWindow::firstPainted, this, &QtFormHost::OnFirstFrame,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+void QtFormHost::OnFirstFrame() {
+    for (const int descriptor : form_->SoundServerDescriptors()) {
         auto& notifier = soundServerEvents_.emplace_back(
             std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read));
         connect(notifier.get(), &QSocketNotifier::activated, this,
                 [this] { form_->OnSoundServerEvents(); });
     }
+    form_->ReadMicStateOnceShown();
+    Refresh();
 }
 
 void QtFormHost::OnActivated() {

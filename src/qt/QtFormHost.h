@@ -45,6 +45,8 @@ class QtFormHost final : public QObject, public FormHost {
 
   private:
     void OnActivated();
+    // After the first frame: the sound server is watched and first asked.
+    void OnFirstFrame();
 
     QString title_;
     TAudioMainForm* form_ = nullptr;

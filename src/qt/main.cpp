@@ -180,6 +180,7 @@ int main(int argc, char* argv[]) {
     const vocatra::ShownPictureDecoding decoding(form.Window().Form());
 
     if (screenshot) {
+        form.ReadMicStateOnceShown();
         vocatra::Status saved = form.SelectPage(options.Page);
         if (saved) {
             saved = vocatra::SaveScreenshot(form.Window(), title, options.Screenshot, options.Demo);
@@ -192,6 +193,10 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(appIcon);
     vocatra::MainWindow window(form.Window(), title, options.Demo);
     host.Attach(form, window, (*assembly)->Monitor(), options.Boot);
+    QObject::connect(
+        &window, &vocatra::MainWindow::firstPainted, &window,
+        [&assembly] { (*assembly)->AfterFirstFrame(); },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     form.FollowResumes((*assembly)->Resume());
     vocatra::TrayIcon tray(
         form, window, appIcon,

@@ -69,4 +69,15 @@ void ShowState(WindowFace& face, std::int32_t tag, std::int32_t state) {
     ToggleState(face, tag, opposite);
 }
 
+void ShowStateInPlace(WindowFace& face, std::int32_t tag, std::int32_t state) {
+    const TwoStateControl* control = Find(tag);
+    if (control == nullptr) {
+        return;
+    }
+    Control& picture = face.Form().Get(control->Picture);
+    const bool shown = picture.Visible;
+    ShowState(face, tag, state);
+    picture.Visible = shown;
+}
+
 }  // namespace vocatra

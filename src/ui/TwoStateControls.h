@@ -13,5 +13,8 @@ void ToggleState(WindowFace& face, std::int32_t tag, std::int32_t& state);
 
 // Shows a state without changing it.
 void ShowState(WindowFace& face, std::int32_t tag, std::int32_t state);
+// The same for a state the program learned: the control looks the part but stays shown or
+// hidden as the page on screen has it.
+void ShowStateInPlace(WindowFace& face, std::int32_t tag, std::int32_t state);
 
 }  // namespace vocatra

@@ -87,6 +87,7 @@ class MainFormTest : public testing::Test {
             host_);
         const Status started = form_->MainWindowConstruction({1280, 1024, 96});
         EXPECT_TRUE(started.ok()) << (started.ok() ? "" : Utf16ToUtf8(started.error().message));
+        form_->ReadMicStateOnceShown();  // as the host does once the window has shown
         chip_.Log.clear();
         extension_.Requests.clear();
         return *form_;
@@ -616,6 +617,9 @@ TEST_F(MainFormMicrophoneTest, StartUpReadsTheMicrophoneAndTheMicTabAloneRecords
     EXPECT_EQ(form.Settings().MicBoost, 1);
     EXPECT_EQ(form.Window().Form().Get("MicValueLabel").Caption, u"40");
     EXPECT_FALSE(mic_.Recording);
+    // Read once the equalizer page shows: the microphone's buttons stay on their own page.
+    EXPECT_FALSE(form.Window().Form().Get("MicBoostImage").Visible);
+    EXPECT_FALSE(form.Window().Form().Get("MicMuteImage").Visible);
 
     Click("PageMicLabel");
     EXPECT_TRUE(form.Window().Form().Get("MicSliderImage").Visible);

@@ -279,13 +279,14 @@ TEST_F(PulseMicrophoneTest, ListeningLoadsAMarkedLoopbackPerChipSourceAndUnloads
     EXPECT_TRUE(Loopbacks().empty()) << Loopbacks();
 }
 
-TEST_F(PulseMicrophoneTest, LoopbacksACrashLeftAreUnloadedAtTheNextStart) {
+TEST_F(PulseMicrophoneTest, LoopbacksACrashLeftAreUnloadedOnceTheNextRunAsks) {
     AddSource("chipmic", "d5f2", "9001");
     daemon_.Pactl({"load-module", "module-loopback", "source=\"chipmic\"",
                    "sink_input_properties='vocatra.listen=1'"});
     daemon_.Pactl({"load-module", "module-loopback", "source=chipmic"});  // someone else's
     ASSERT_EQ(test::Lines(Loopbacks()).size(), 2u);
     mic_ = std::make_unique<PulseMicrophone>();
+    mic_->Listen.RemoveLeftovers();
     EXPECT_TRUE(WaitUntil([&] { return test::Lines(Loopbacks()).size() == 1; }));
     EXPECT_FALSE(Contains(Loopbacks(), "vocatra.listen"));
 }

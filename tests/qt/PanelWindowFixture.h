@@ -48,6 +48,9 @@ class PanelWindow : public ::testing::Test {
         // Qt's offscreen platform has no notification area; the desktop the tests stand for has.
         window_->SetNotificationAreaTest([this] { return notificationArea_; });
         host_.Attach(*form_, *window_, *monitor, boot);
+        // The window's first frame, which the tests do not paint: the sound server is asked.
+        emit window_->firstPainted();
+        QCoreApplication::sendPostedEvents();
     }
 
     void Mouse(QEvent::Type type, QPoint client, Qt::MouseButtons buttons) {

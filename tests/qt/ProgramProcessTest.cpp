@@ -37,6 +37,16 @@ class ProgramProcess : public ::testing::Test {
     test::TempFolder folder_;
 };
 
+// The sound server (and its client library) is first asked once the window has shown.
+TEST_F(ProgramProcess, TheFirstFrameComesBeforeTheSoundServer) {
+    auto run = Start("sound", {"--demo"});
+    ASSERT_TRUE(run->WaitForError("SoundServerLoopStarts")) << run->Err();
+    const std::string err = run->Err();
+    EXPECT_LT(err.find("FirstPaint"), err.find("SoundServerLoopStarts")) << err;
+    run->Signal(SIGTERM);
+    EXPECT_EQ(run->Wait(30s), 0);
+}
+
 struct OptionCase {
     std::vector<std::string> Arguments;
     int Exit;

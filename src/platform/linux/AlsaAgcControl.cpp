@@ -1,22 +1,27 @@
 #include "platform/linux/AlsaAgcControl.h"
 
-#include <alsa/asoundlib.h>
-
 #include <memory>
+
+#include "platform/linux/AlsaLibrary.h"
 
 namespace vocatra {
 namespace {
 
+// For code that runs only once the control device is open, which the library was needed for.
+const AlsaFunctions& Alsa() {
+    return *AlsaLibrary();
+}
+
 constexpr char kControlName[] = "Auto Gain Control";
 
 struct CtlClose {
-    void operator()(snd_ctl_t* ctl) const { snd_ctl_close(ctl); }
+    void operator()(snd_ctl_t* ctl) const { Alsa().snd_ctl_close(ctl); }
 };
 struct ValueFree {
-    void operator()(snd_ctl_elem_value_t* value) const { snd_ctl_elem_value_free(value); }
+    void operator()(snd_ctl_elem_value_t* value) const { Alsa().snd_ctl_elem_value_free(value); }
 };
 struct IdFree {
-    void operator()(snd_ctl_elem_id_t* id) const { snd_ctl_elem_id_free(id); }
+    void operator()(snd_ctl_elem_id_t* id) const { Alsa().snd_ctl_elem_id_free(id); }
 };
 using CtlPtr = std::unique_ptr<snd_ctl_t, CtlClose>;
 using ValuePtr = std::unique_ptr<snd_ctl_elem_value_t, ValueFree>;
@@ -30,24 +35,25 @@ struct AgcElement {
 
 std::optional<AgcElement> OpenAgc(const std::string& controlDevice) {
     snd_ctl_t* ctl = nullptr;
-    if (controlDevice.empty() || snd_ctl_open(&ctl, controlDevice.c_str(), 0) < 0) {
+    if (controlDevice.empty() || AlsaLibrary() == nullptr ||
+        Alsa().snd_ctl_open(&ctl, controlDevice.c_str(), 0) < 0) {
         return std::nullopt;
     }
     AgcElement element{CtlPtr(ctl), nullptr};
     snd_ctl_elem_id_t* rawId = nullptr;
     snd_ctl_elem_value_t* rawValue = nullptr;
-    if (snd_ctl_elem_id_malloc(&rawId) < 0) {
+    if (Alsa().snd_ctl_elem_id_malloc(&rawId) < 0) {
         return std::nullopt;
     }
     const IdPtr id(rawId);
-    if (snd_ctl_elem_value_malloc(&rawValue) < 0) {
+    if (Alsa().snd_ctl_elem_value_malloc(&rawValue) < 0) {
         return std::nullopt;
     }
     element.Value.reset(rawValue);
-    snd_ctl_elem_id_set_interface(id.get(), SND_CTL_ELEM_IFACE_MIXER);
-    snd_ctl_elem_id_set_name(id.get(), kControlName);
-    snd_ctl_elem_value_set_id(element.Value.get(), id.get());
-    if (snd_ctl_elem_read(element.Ctl.get(), element.Value.get()) < 0) {
+    Alsa().snd_ctl_elem_id_set_interface(id.get(), SND_CTL_ELEM_IFACE_MIXER);
+    Alsa().snd_ctl_elem_id_set_name(id.get(), kControlName);
+    Alsa().snd_ctl_elem_value_set_id(element.Value.get(), id.get());
+    if (Alsa().snd_ctl_elem_read(element.Ctl.get(), element.Value.get()) < 0) {
         return std::nullopt;
     }
     return element;
@@ -60,7 +66,7 @@ std::optional<bool> ReadAutoGainControl(const std::string& controlDevice) {
     if (!element) {
         return std::nullopt;
     }
-    return snd_ctl_elem_value_get_boolean(element->Value.get(), 0) != 0;
+    return Alsa().snd_ctl_elem_value_get_boolean(element->Value.get(), 0) != 0;
 }
 
 bool WriteAutoGainControl(const std::string& controlDevice, bool on) {
@@ -68,8 +74,8 @@ bool WriteAutoGainControl(const std::string& controlDevice, bool on) {
     if (!element) {
         return false;
     }
-    snd_ctl_elem_value_set_boolean(element->Value.get(), 0, on ? 1 : 0);
-    return snd_ctl_elem_write(element->Ctl.get(), element->Value.get()) >= 0;
+    Alsa().snd_ctl_elem_value_set_boolean(element->Value.get(), 0, on ? 1 : 0);
+    return Alsa().snd_ctl_elem_write(element->Ctl.get(), element->Value.get()) >= 0;
 }
 
 std::string CardControlDevice(const std::string& card) {

@@ -70,21 +70,21 @@ void PulseCapture::Connect(PulseTask& task, const PulseSource* source) {
     const pa_sample_spec samples{PA_SAMPLE_U8, 8000, 1};
     const PulseProplistPtr properties = PulseProperties(
         {{PA_PROP_MEDIA_NAME, "Microphone level"}, {PA_PROP_MEDIA_ROLE, "production"}});
-    PulseStreamPtr stream(pa_stream_new_with_proplist(task.Context(), "Microphone level", &samples,
-                                                      nullptr, properties.get()));
+    PulseStreamPtr stream(Pulse().pa_stream_new_with_proplist(task.Context(), "Microphone level",
+                                                              &samples, nullptr, properties.get()));
     if (!stream) {
         return task.Fail(MicStatus::Refused);
     }
-    pa_stream_set_state_callback(
+    Pulse().pa_stream_set_state_callback(
         stream.get(),
         [](pa_stream* s, void* self) {
-            if (!PA_STREAM_IS_GOOD(pa_stream_get_state(s))) {
+            if (!PA_STREAM_IS_GOOD(Pulse().pa_stream_get_state(s))) {
                 auto* capture = static_cast<PulseCapture*>(self);
                 capture->Retry(capture->recording_);
             }
         },
         this);
-    pa_stream_set_read_callback(
+    Pulse().pa_stream_set_read_callback(
         stream.get(),
         [](pa_stream* s, std::size_t, void* self) { static_cast<PulseCapture*>(self)->Read(s); },
         this);
@@ -92,8 +92,9 @@ void PulseCapture::Connect(PulseTask& task, const PulseSource* source) {
     const pa_buffer_attr attributes{static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1),
                                     static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1),
                                     static_cast<std::uint32_t>(kBlockBytes)};
-    if (pa_stream_connect_record(stream.get(), source != nullptr ? source->Name.c_str() : nullptr,
-                                 &attributes, PA_STREAM_ADJUST_LATENCY) < 0) {
+    if (Pulse().pa_stream_connect_record(stream.get(),
+                                         source != nullptr ? source->Name.c_str() : nullptr,
+                                         &attributes, PA_STREAM_ADJUST_LATENCY) < 0) {
         return task.Fail(MicStatus::Refused);
     }
     stream_ = std::move(stream);
@@ -104,7 +105,8 @@ void PulseCapture::Read(pa_stream* stream) {
     const void* data = nullptr;
     std::size_t bytes = 0;
     std::vector<std::string> whole;
-    while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &bytes) == 0) {
+    while (Pulse().pa_stream_readable_size(stream) > 0 &&
+           Pulse().pa_stream_peek(stream, &data, &bytes) == 0) {
         if (bytes == 0) {
             break;
         }
@@ -113,7 +115,7 @@ void PulseCapture::Read(pa_stream* stream) {
         } else {
             pending_.append(bytes, static_cast<char>(128));  // a hole is silence
         }
-        pa_stream_drop(stream);
+        Pulse().pa_stream_drop(stream);
     }
     std::size_t at = 0;
     for (; pending_.size() - at >= kBlockBytes; at += kBlockBytes) {

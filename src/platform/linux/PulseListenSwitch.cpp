@@ -34,7 +34,9 @@ std::vector<std::uint32_t> MarkedLoopbacks(const std::vector<PulseTask::Module>&
 
 }  // namespace
 
-PulseListenSwitch::PulseListenSwitch(PulseSoundServer& server) : server_(server) {
+PulseListenSwitch::PulseListenSwitch(PulseSoundServer& server) : server_(server) {}
+
+void PulseListenSwitch::RemoveLeftovers() {
     UnloadMarked([] {}, PulseSoundServer::kRequestTime);
 }
 
@@ -92,8 +94,9 @@ void PulseListenSwitch::Unload(PulseTask& task, std::vector<std::uint32_t> modul
     }
     const std::uint32_t module = modules.back();
     modules.pop_back();
-    task.Await(pa_context_unload_module(task.Context(), module, &PulseTask::OnSuccess, &task),
-               [this, &task, rest = std::move(modules), then](bool) { Unload(task, rest, then); });
+    task.Await(
+        Pulse().pa_context_unload_module(task.Context(), module, &PulseTask::OnSuccess, &task),
+        [this, &task, rest = std::move(modules), then](bool) { Unload(task, rest, then); });
 }
 
 void PulseListenSwitch::Load(PulseTask& task, std::vector<std::string> sources,
@@ -107,8 +110,8 @@ void PulseListenSwitch::Load(PulseTask& task, std::vector<std::string> sources,
         SourceArgument(source) + " source_dont_move=true sink_input_properties='" + kMarker +
         "=1 media.name=\"Vocatra: listening to the microphone\" application.name=Vocatra'";
     task.AwaitIndex(
-        pa_context_load_module(task.Context(), kLoopback, argument.c_str(), &PulseTask::OnIndex,
-                               &task),
+        Pulse().pa_context_load_module(task.Context(), kLoopback, argument.c_str(),
+                                       &PulseTask::OnIndex, &task),
         [this, &task, rest = std::move(sources), then](std::uint32_t) { Load(task, rest, then); });
 }
 

@@ -11,8 +11,8 @@ namespace vocatra {
 
 // Listening is a loopback module of the sound server from each of the chip's sources to the
 // default sink, the source held in place. Its playback stream carries a marker property, so
-// that loopbacks a crashed run left behind are unloaded when the next run starts; the run's
-// own are unloaded when switched off and when it ends.
+// that loopbacks a crashed run left behind are unloaded by RemoveLeftovers, which the next run
+// calls once its window shows; the run's own are unloaded when switched off and when it ends.
 class PulseListenSwitch final : public ListenSwitch {
   public:
     static constexpr char kMarker[] = "vocatra.listen";
@@ -23,6 +23,7 @@ class PulseListenSwitch final : public ListenSwitch {
     PulseListenSwitch& operator=(const PulseListenSwitch&) = delete;
 
     void SetListening(UsbIds chip, bool on) override;
+    void RemoveLeftovers();
 
   private:
     // Loop thread: one module after the other, then `then`.

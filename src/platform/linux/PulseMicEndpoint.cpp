@@ -59,15 +59,15 @@ void PulseMicEndpoint::Run(PulseTask& task, const MicRequest& request, const Pul
             return read(source.Mute ? 1 : 0);
         case MicOperation::WriteGain: {
             pa_cvolume volume = source.Volume;
-            pa_cvolume_set(&volume, volume.channels, PercentVolume(request.Value));
+            Pulse().pa_cvolume_set(&volume, volume.channels, PercentVolume(request.Value));
             return task.Await(
-                pa_context_set_source_volume_by_index(task.Context(), source.Index, &volume,
-                                                      &PulseTask::OnSuccess, &task),
+                Pulse().pa_context_set_source_volume_by_index(task.Context(), source.Index, &volume,
+                                                              &PulseTask::OnSuccess, &task),
                 answer);
         }
         case MicOperation::WriteMute:
             return task.Await(
-                pa_context_set_source_mute_by_index(
+                Pulse().pa_context_set_source_mute_by_index(
                     task.Context(), source.Index, request.Value != 0, &PulseTask::OnSuccess, &task),
                 answer);
         case MicOperation::ReadBoost:
@@ -78,9 +78,9 @@ void PulseMicEndpoint::Run(PulseTask& task, const MicRequest& request, const Pul
         if (operation == MicOperation::ReadBoost) {
             return read(source.ActivePort == kAgcOn ? 1 : 0);
         }
-        return task.Await(pa_context_set_source_port_by_index(task.Context(), source.Index,
-                                                              request.Value != 0 ? kAgcOn : kAgcOff,
-                                                              &PulseTask::OnSuccess, &task),
+        return task.Await(Pulse().pa_context_set_source_port_by_index(
+                              task.Context(), source.Index, request.Value != 0 ? kAgcOn : kAgcOff,
+                              &PulseTask::OnSuccess, &task),
                           answer);
     }
     const std::string control = CardControlDevice(source.AlsaCard);

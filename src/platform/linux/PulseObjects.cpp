@@ -3,13 +3,16 @@
 namespace vocatra {
 
 PulseLoopPtr StartPulseLoop(const char* threadName) {
-    pa_threaded_mainloop* loop = pa_threaded_mainloop_new();
+    if (PulseLibrary() == nullptr) {
+        return nullptr;
+    }
+    pa_threaded_mainloop* loop = Pulse().pa_threaded_mainloop_new();
     if (loop == nullptr) {
         return nullptr;
     }
-    pa_threaded_mainloop_set_name(loop, threadName);
-    if (pa_threaded_mainloop_start(loop) < 0) {
-        pa_threaded_mainloop_free(loop);
+    Pulse().pa_threaded_mainloop_set_name(loop, threadName);
+    if (Pulse().pa_threaded_mainloop_start(loop) < 0) {
+        Pulse().pa_threaded_mainloop_free(loop);
         return nullptr;
     }
     return PulseLoopPtr(loop);
@@ -17,9 +20,9 @@ PulseLoopPtr StartPulseLoop(const char* threadName) {
 
 PulseProplistPtr PulseProperties(
     std::initializer_list<std::pair<const char*, const char*>> entries) {
-    PulseProplistPtr list(pa_proplist_new());
+    PulseProplistPtr list(Pulse().pa_proplist_new());
     for (const auto& [key, value] : entries) {
-        pa_proplist_sets(list.get(), key, value);
+        Pulse().pa_proplist_sets(list.get(), key, value);
     }
     return list;
 }
@@ -30,15 +33,15 @@ PulseContextPtr ConnectPulseContext(pa_threaded_mainloop* loop, pa_context_notif
         PulseProperties({{PA_PROP_APPLICATION_NAME, "Vocatra"},
                          {PA_PROP_APPLICATION_ID, "vocatra"},
                          {PA_PROP_APPLICATION_ICON_NAME, "vocatra"}});
-    PulseContextPtr context(pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop),
-                                                         "Vocatra", properties.get()));
+    PulseContextPtr context(Pulse().pa_context_new_with_proplist(
+        Pulse().pa_threaded_mainloop_get_api(loop), "Vocatra", properties.get()));
     if (!context) {
         return nullptr;
     }
-    pa_context_set_state_callback(context.get(), onState, owner);
+    Pulse().pa_context_set_state_callback(context.get(), onState, owner);
     // Starting a server of our own would be a wait, and not the user's choice. A failure is the
     // context's state, of which the owner hears through its callback.
-    (void)pa_context_connect(context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
+    (void)Pulse().pa_context_connect(context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
     return context;
 }
 

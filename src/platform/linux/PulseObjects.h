@@ -1,13 +1,10 @@
 #pragma once
 
-#include <pulse/context.h>
-#include <pulse/proplist.h>
-#include <pulse/stream.h>
-#include <pulse/thread-mainloop.h>
-
 #include <initializer_list>
 #include <memory>
 #include <utility>
+
+#include "platform/linux/PulseLibrary.h"
 
 namespace vocatra {
 
@@ -15,21 +12,21 @@ namespace vocatra {
 // reaches an owner that has let go of the object; a loop's thread is stopped before it goes.
 struct PulseRelease {
     void operator()(pa_threaded_mainloop* loop) const {
-        pa_threaded_mainloop_stop(loop);
-        pa_threaded_mainloop_free(loop);
+        Pulse().pa_threaded_mainloop_stop(loop);
+        Pulse().pa_threaded_mainloop_free(loop);
     }
-    void operator()(pa_proplist* list) const { pa_proplist_free(list); }
+    void operator()(pa_proplist* list) const { Pulse().pa_proplist_free(list); }
     void operator()(pa_context* context) const {
-        pa_context_set_state_callback(context, nullptr, nullptr);
-        pa_context_disconnect(context);
-        pa_context_unref(context);
+        Pulse().pa_context_set_state_callback(context, nullptr, nullptr);
+        Pulse().pa_context_disconnect(context);
+        Pulse().pa_context_unref(context);
     }
     void operator()(pa_stream* stream) const {
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_set_write_callback(stream, nullptr, nullptr);
-        pa_stream_set_read_callback(stream, nullptr, nullptr);
-        pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
+        Pulse().pa_stream_set_state_callback(stream, nullptr, nullptr);
+        Pulse().pa_stream_set_write_callback(stream, nullptr, nullptr);
+        Pulse().pa_stream_set_read_callback(stream, nullptr, nullptr);
+        Pulse().pa_stream_disconnect(stream);
+        Pulse().pa_stream_unref(stream);
     }
 };
 using PulseLoopPtr = std::unique_ptr<pa_threaded_mainloop, PulseRelease>;
@@ -38,18 +35,18 @@ using PulseContextPtr = std::unique_ptr<pa_context, PulseRelease>;
 using PulseStreamPtr = std::unique_ptr<pa_stream, PulseRelease>;
 
 // The loop's lock, which its callbacks run under, held for a scope of another thread; on the
-// loop's own thread it is held already.
+// loop's own thread it is held already. Without a loop there is no other thread to lock out.
 class PulseLock {
   public:
     explicit PulseLock(pa_threaded_mainloop* loop)
-        : loop_(pa_threaded_mainloop_in_thread(loop) ? nullptr : loop) {
+        : loop_(loop == nullptr || Pulse().pa_threaded_mainloop_in_thread(loop) ? nullptr : loop) {
         if (loop_ != nullptr) {
-            pa_threaded_mainloop_lock(loop_);
+            Pulse().pa_threaded_mainloop_lock(loop_);
         }
     }
     ~PulseLock() {
         if (loop_ != nullptr) {
-            pa_threaded_mainloop_unlock(loop_);
+            Pulse().pa_threaded_mainloop_unlock(loop_);
         }
     }
     PulseLock(const PulseLock&) = delete;
@@ -59,7 +56,7 @@ class PulseLock {
     pa_threaded_mainloop* loop_;
 };
 
-// A main loop whose thread runs; none when it cannot start.
+// A main loop whose thread runs; none when it cannot start or libpulse is not installed.
 PulseLoopPtr StartPulseLoop(const char* threadName);
 
 PulseProplistPtr PulseProperties(

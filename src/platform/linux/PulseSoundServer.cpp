@@ -1,25 +1,26 @@
 #include "platform/linux/PulseSoundServer.h"
 
-#include <pulse/timeval.h>
 #include <sys/eventfd.h>
 
 #include <algorithm>
 #include <cstdint>
 
+#include "common/Diagnostics.h"
+
 namespace vocatra {
 namespace {
 
 MicStatus StatusOf(pa_context* context) {
-    return context != nullptr && PA_CONTEXT_IS_GOOD(pa_context_get_state(context))
+    return context != nullptr && PA_CONTEXT_IS_GOOD(Pulse().pa_context_get_state(context))
                ? MicStatus::Refused
                : MicStatus::Unreachable;
 }
 
 timeval WallTimeIn(std::chrono::steady_clock::duration delay) {
     timeval when{};
-    pa_gettimeofday(&when);
+    Pulse().pa_gettimeofday(&when);
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(delay).count();
-    pa_timeval_add(&when, static_cast<pa_usec_t>(std::max<std::int64_t>(micros, 0)));
+    Pulse().pa_timeval_add(&when, static_cast<pa_usec_t>(std::max<std::int64_t>(micros, 0)));
     return when;
 }
 
@@ -39,8 +40,8 @@ void PulseTask::Track(pa_operation* operation) {
 
 void PulseTask::Cancel() {
     if (operation_ != nullptr) {
-        pa_operation_cancel(operation_);
-        pa_operation_unref(operation_);
+        Pulse().pa_operation_cancel(operation_);
+        Pulse().pa_operation_unref(operation_);
         operation_ = nullptr;
     }
 }
@@ -48,7 +49,7 @@ void PulseTask::Cancel() {
 void PulseTask::ListSources(std::function<void(std::vector<PulseSource>)> then) {
     sources_.clear();
     sourcesThen_ = std::move(then);
-    Track(pa_context_get_source_info_list(
+    Track(Pulse().pa_context_get_source_info_list(
         Context(),
         [](pa_context* context, const pa_source_info* info, int last, void* self) {
             auto* task = static_cast<PulseTask*>(self);
@@ -67,7 +68,7 @@ void PulseTask::ListSources(std::function<void(std::vector<PulseSource>)> then) 
 void PulseTask::ListModules(std::function<void(std::vector<Module>)> then) {
     modules_.clear();
     modulesThen_ = std::move(then);
-    Track(pa_context_get_module_info_list(
+    Track(Pulse().pa_context_get_module_info_list(
         Context(),
         [](pa_context* context, const pa_module_info* info, int last, void* self) {
             auto* task = static_cast<PulseTask*>(self);
@@ -123,8 +124,7 @@ void PulseTask::Fail(MicStatus why) {
     }
 }
 
-PulseSoundServer::PulseSoundServer()
-    : loop_(StartPulseLoop("vocatra-sound")), wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+PulseSoundServer::PulseSoundServer() : wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 PulseSoundServer::~PulseSoundServer() {
     if (!loop_) {
@@ -157,6 +157,11 @@ void PulseSoundServer::Drain() const {
 void PulseSoundServer::Submit(const void* owner, std::function<void(PulseTask&)> begin,
                               std::function<void(MicStatus)> failed,
                               std::chrono::milliseconds time) {
+    // Started by the first request: a run that never asks the server loads nothing of it.
+    std::call_once(loopStarted_, [this] {
+        Diagnostic(u"SoundServerLoopStarts");
+        loop_ = StartPulseLoop("vocatra-sound");
+    });
     if (!loop_) {
         failed(MicStatus::Unreachable);
         return;
@@ -164,7 +169,7 @@ void PulseSoundServer::Submit(const void* owner, std::function<void(PulseTask&)>
     PulseLock lock(loop_.get());
     queue_.push_back(
         {owner, std::chrono::steady_clock::now() + time, std::move(begin), std::move(failed)});
-    pa_mainloop_api_once(Api(), &PulseSoundServer::OnKick, this);
+    Pulse().pa_mainloop_api_once(Api(), &PulseSoundServer::OnKick, this);
 }
 
 void PulseSoundServer::After(const void* owner, std::chrono::milliseconds delay,
@@ -198,7 +203,7 @@ void PulseSoundServer::Forget(const void* owner) {
         running_->Cancel();
         running_->ended_ = true;
         ended_ = std::move(running_);
-        pa_mainloop_api_once(Api(), &PulseSoundServer::OnKick, this);
+        Pulse().pa_mainloop_api_once(Api(), &PulseSoundServer::OnKick, this);
     }
     std::erase_if(delayed_, [this, owner](const Delayed& entry) {
         if (entry.Owner != owner) {
@@ -217,11 +222,11 @@ void PulseSoundServer::OnKick(pa_mainloop_api*, void* self) {
 
 void PulseSoundServer::Kick() {
     while (!running_ && !queue_.empty()) {
-        if (!context_ || !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_.get()))) {
+        if (!context_ || !PA_CONTEXT_IS_GOOD(Pulse().pa_context_get_state(context_.get()))) {
             Connect();
             break;
         }
-        if (pa_context_get_state(context_.get()) != PA_CONTEXT_READY) {
+        if (Pulse().pa_context_get_state(context_.get()) != PA_CONTEXT_READY) {
             break;  // the next request starts once the server is reached
         }
         PulseTask::Job job = std::move(queue_.front());
@@ -246,7 +251,7 @@ void PulseSoundServer::Connect() {
 
 void PulseSoundServer::OnContextState(pa_context* context, void* self) {
     auto* server = static_cast<PulseSoundServer*>(self);
-    const pa_context_state_t state = pa_context_get_state(context);
+    const pa_context_state_t state = Pulse().pa_context_get_state(context);
     if (state == PA_CONTEXT_READY) {
         server->Kick();
     } else if (!PA_CONTEXT_IS_GOOD(state)) {
@@ -270,7 +275,7 @@ void PulseSoundServer::Lost() {
 
 void PulseSoundServer::TaskEnded() {
     ended_ = std::move(running_);
-    pa_mainloop_api_once(Api(), &PulseSoundServer::OnKick, this);
+    Pulse().pa_mainloop_api_once(Api(), &PulseSoundServer::OnKick, this);
 }
 
 void PulseSoundServer::OnTimer(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {

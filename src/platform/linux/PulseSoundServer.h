@@ -1,14 +1,12 @@
 #pragma once
 
-#include <pulse/context.h>
-#include <pulse/introspect.h>
-
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,10 +71,10 @@ class PulseTask {
 };
 
 // The program's connection to the sound server (PulseAudio, or PipeWire's pulse server): a
-// libpulse main loop on a thread of its own, connected when a request comes and again after
-// the server went away. Requests run one after the other, each within its time from when it
-// was sent, so an absent, hung or restarting server makes them fail in time instead of
-// holding anyone up. What requests find goes to the user-interface thread through the
+// libpulse main loop on a thread of its own, started by the first request, connected when a
+// request comes and again after the server went away. Requests run one after the other, each within
+// its time from when it was sent, so an absent, hung or restarting server makes them fail in time
+// instead of holding anyone up. What requests find goes to the user-interface thread through the
 // descriptor: the loop thread posts and wakes, the user-interface thread drains and takes.
 class PulseSoundServer {
   public:
@@ -112,7 +110,7 @@ class PulseSoundServer {
     static void OnContextState(pa_context* context, void* self);
     static void OnTimer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
     static void OnDelayed(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* entry);
-    pa_mainloop_api* Api() const { return pa_threaded_mainloop_get_api(loop_.get()); }
+    pa_mainloop_api* Api() const { return Pulse().pa_threaded_mainloop_get_api(loop_.get()); }
     void Kick();
     void Connect();
     void Lost();
@@ -120,6 +118,7 @@ class PulseSoundServer {
     void ArmTimer();
     void TaskEnded();
 
+    std::once_flag loopStarted_;
     PulseLoopPtr loop_;
     UniqueFd wake_;
     PulseContextPtr context_;

@@ -7,7 +7,7 @@ namespace vocatra {
 namespace {
 
 std::string Property(const pa_proplist* list, const char* key) {
-    const char* value = list != nullptr ? pa_proplist_gets(list, key) : nullptr;
+    const char* value = list != nullptr ? Pulse().pa_proplist_gets(list, key) : nullptr;
     return value != nullptr ? value : "";
 }
 
@@ -66,7 +66,7 @@ const PulseSource* ChipSource(const std::vector<PulseSource>& sources, UsbIds ch
 }
 
 std::int32_t VolumePercent(const pa_cvolume& volume) {
-    const std::uint64_t level = pa_cvolume_max(&volume);
+    const std::uint64_t level = Pulse().pa_cvolume_max(&volume);
     const auto percent =
         static_cast<std::int32_t>((level * 100 + PA_VOLUME_NORM / 2) / PA_VOLUME_NORM);
     return std::clamp(percent, 0, 100);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <pulse/introspect.h>
+#include "platform/linux/PulseLibrary.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,12 +1,5 @@
 #include "platform/linux/PulseTonePlayer.h"
 
-#include <pulse/context.h>
-#include <pulse/error.h>
-#include <pulse/mainloop-api.h>
-#include <pulse/proplist.h>
-#include <pulse/stream.h>
-#include <pulse/thread-mainloop.h>
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -67,7 +60,8 @@ class PulseTonePlayer::Session {
         sound_ = std::move(sound);
         position_ = 0;
         reported_ = false;
-        pa_mainloop_api_once(pa_threaded_mainloop_get_api(loop_.get()), &Session::OnRequest, this);
+        Pulse().pa_mainloop_api_once(Pulse().pa_threaded_mainloop_get_api(loop_.get()),
+                                     &Session::OnRequest, this);
     }
 
     void Stop() {
@@ -82,14 +76,15 @@ class PulseTonePlayer::Session {
     static void OnRequest(pa_mainloop_api*, void* self) { static_cast<Session*>(self)->Request(); }
 
     static void OnContextState(pa_context* context, void* self) {
-        static_cast<Session*>(self)->ContextChanged(pa_context_get_state(context),
-                                                    pa_context_errno(context));
+        static_cast<Session*>(self)->ContextChanged(Pulse().pa_context_get_state(context),
+                                                    Pulse().pa_context_errno(context));
     }
 
     static void OnStreamState(pa_stream* stream, void* self) {
-        if (pa_stream_get_state(stream) == PA_STREAM_FAILED) {
-            static_cast<Session*>(self)->Report(u"the sound server ended the stream",
-                                                pa_context_errno(pa_stream_get_context(stream)));
+        if (Pulse().pa_stream_get_state(stream) == PA_STREAM_FAILED) {
+            static_cast<Session*>(self)->Report(
+                u"the sound server ended the stream",
+                Pulse().pa_context_errno(Pulse().pa_stream_get_context(stream)));
         }
     }
 
@@ -104,12 +99,12 @@ class PulseTonePlayer::Session {
         if (!sound_) {
             return;
         }
-        if (stream_ && PA_STREAM_IS_GOOD(pa_stream_get_state(stream_.get()))) {
+        if (stream_ && PA_STREAM_IS_GOOD(Pulse().pa_stream_get_state(stream_.get()))) {
             return;
         }
         stream_.reset();
-        if (context_ && PA_CONTEXT_IS_GOOD(pa_context_get_state(context_.get()))) {
-            if (pa_context_get_state(context_.get()) == PA_CONTEXT_READY) {
+        if (context_ && PA_CONTEXT_IS_GOOD(Pulse().pa_context_get_state(context_.get()))) {
+            if (Pulse().pa_context_get_state(context_.get()) == PA_CONTEXT_READY) {
                 OpenStream();
             }
             return;
@@ -140,17 +135,19 @@ class PulseTonePlayer::Session {
                                      static_cast<std::uint8_t>(sound_->Channels)};
         const PulseProplistPtr properties =
             PulseProperties({{PA_PROP_MEDIA_NAME, "Test tone"}, {PA_PROP_MEDIA_ROLE, "test"}});
-        PulseStreamPtr stream(pa_stream_new_with_proplist(context_.get(), "Test tone", &samples,
-                                                          nullptr, properties.get()));
+        PulseStreamPtr stream(Pulse().pa_stream_new_with_proplist(
+            context_.get(), "Test tone", &samples, nullptr, properties.get()));
         if (!stream) {
-            Report(u"the sound server refused the stream", pa_context_errno(context_.get()));
+            Report(u"the sound server refused the stream",
+                   Pulse().pa_context_errno(context_.get()));
             return;
         }
-        pa_stream_set_state_callback(stream.get(), &Session::OnStreamState, this);
-        pa_stream_set_write_callback(stream.get(), &Session::OnWritable, this);
-        if (pa_stream_connect_playback(stream.get(), nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr,
-                                       nullptr) < 0) {
-            Report(u"the sound server refused the stream", pa_context_errno(context_.get()));
+        Pulse().pa_stream_set_state_callback(stream.get(), &Session::OnStreamState, this);
+        Pulse().pa_stream_set_write_callback(stream.get(), &Session::OnWritable, this);
+        if (Pulse().pa_stream_connect_playback(stream.get(), nullptr, nullptr, PA_STREAM_NOFLAGS,
+                                               nullptr, nullptr) < 0) {
+            Report(u"the sound server refused the stream",
+                   Pulse().pa_context_errno(context_.get()));
             return;
         }
         stream_ = std::move(stream);
@@ -167,13 +164,13 @@ class PulseTonePlayer::Session {
         while (wanted >= frame) {
             void* buffer = nullptr;
             std::size_t room = wanted;
-            if (pa_stream_begin_write(stream, &buffer, &room) < 0 || buffer == nullptr) {
+            if (Pulse().pa_stream_begin_write(stream, &buffer, &room) < 0 || buffer == nullptr) {
                 return;
             }
             room = std::min(room, wanted);
             room -= room % frame;
             if (room == 0) {
-                pa_stream_cancel_write(stream);
+                Pulse().pa_stream_cancel_write(stream);
                 return;
             }
             auto* out = static_cast<char*>(buffer);
@@ -183,7 +180,7 @@ class PulseTonePlayer::Session {
                 done += part;
                 position_ = (position_ + part) % samples.size();
             }
-            if (pa_stream_write(stream, buffer, room, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+            if (Pulse().pa_stream_write(stream, buffer, room, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
                 return;
             }
             wanted -= room;
@@ -195,8 +192,8 @@ class PulseTonePlayer::Session {
             return;
         }
         reported_ = true;
-        Diagnostic(u"Test tone: " + std::u16string(what) + u" (" + Utf8ToUtf16(pa_strerror(error)) +
-                   u")");
+        Diagnostic(u"Test tone: " + std::u16string(what) + u" (" +
+                   Utf8ToUtf16(Pulse().pa_strerror(error)) + u")");
     }
 
     PulseLoopPtr loop_;
