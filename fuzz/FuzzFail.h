@@ -23,4 +23,17 @@ inline void ExpectNamed(const Error& error, const std::filesystem::path& file) {
     }
 }
 
+// A table read from the input in both of its file layouts (`load(file, oldLayout, table)`):
+// it loads, or it is refused with an error that names the file.
+template <typename Table, typename Load>
+void ExpectLoadedOrNamedInBothLayouts(const std::filesystem::path& file, Load load) {
+    for (const bool oldLayout : {false, true}) {
+        Table table;
+        const Status loaded = load(file, oldLayout, table);
+        if (!loaded) {
+            ExpectNamed(loaded.error(), file);
+        }
+    }
+}
+
 }  // namespace vocatra::fuzz

@@ -9,12 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto& file = vocatra::fuzz::InputFile({reinterpret_cast<const char*>(data), size});
-    for (const bool oldLayout : {false, true}) {
-        vocatra::LanguageTable table;
-        const vocatra::Status loaded = vocatra::LoadLanguage(file, oldLayout, table);
-        if (!loaded) {
-            vocatra::fuzz::ExpectNamed(loaded.error(), file);
-        }
-    }
+    vocatra::fuzz::ExpectLoadedOrNamedInBothLayouts<vocatra::LanguageTable>(file,
+                                                                            vocatra::LoadLanguage);
     return 0;
 }

@@ -9,12 +9,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto& file = vocatra::fuzz::InputFile({reinterpret_cast<const char*>(data), size});
-    for (const bool oldLayout : {false, true}) {
-        vocatra::SkinTable table;
-        const vocatra::Status loaded = vocatra::LoadSkin(file, oldLayout, table);
-        if (!loaded) {
-            vocatra::fuzz::ExpectNamed(loaded.error(), file);
-        }
-    }
+    vocatra::fuzz::ExpectLoadedOrNamedInBothLayouts<vocatra::SkinTable>(file, vocatra::LoadSkin);
     return 0;
 }

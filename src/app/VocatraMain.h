@@ -53,11 +53,11 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     void OnDeviceEvents();
     // From now on each wake-up of the system sends the current settings to the active chip.
     void FollowResumes(ResumeWatch& watch);
-    // Descriptors that become readable when the sound server has answered or recorded.
     // The chip's microphone state, read from the sound server once the window has shown: the
     // server's client library and connection would otherwise hold up the first frame, and the
     // replies come after it anyway.
     void ReadMicStateOnceShown();
+    // Descriptors that become readable when the sound server has answered or recorded.
     std::vector<int> SoundServerDescriptors() const;
     void OnSoundServerEvents();
     // A tick of one of the window's timers.

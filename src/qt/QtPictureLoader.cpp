@@ -33,7 +33,7 @@ QtPicture::QtPicture(QByteArray file, QByteArray format, QSize size, bool colour
                      DecodedPixels decoded)
     : file_(std::move(file)),
       format_(std::move(format)),
-      decoded_pixels_(std::move(decoded)),
+      onDecoded_(std::move(decoded)),
       size_(size),
       colourKeyed_(colourKeyed) {}
 
@@ -51,8 +51,8 @@ void QtPicture::Decode() const {
         bytes.close();
         file_ = QByteArray();
         Take(std::move(image));
-        if (decoded_pixels_ && !image_.isNull()) {
-            decoded_pixels_(image_);
+        if (onDecoded_ && !image_.isNull()) {
+            onDecoded_(image_);
         }
     });
 }

@@ -52,7 +52,7 @@ class QtPicture : public Picture {
 
     mutable QByteArray file_;  // the file's bytes until decoded
     QByteArray format_;
-    DecodedPixels decoded_pixels_;
+    DecodedPixels onDecoded_;
     QSize size_;
     bool colourKeyed_;
     mutable std::once_flag decoded_;

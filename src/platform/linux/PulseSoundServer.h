@@ -72,10 +72,11 @@ class PulseTask {
 
 // The program's connection to the sound server (PulseAudio, or PipeWire's pulse server): a
 // libpulse main loop on a thread of its own, started by the first request, connected when a
-// request comes and again after the server went away. Requests run one after the other, each within
-// its time from when it was sent, so an absent, hung or restarting server makes them fail in time
-// instead of holding anyone up. What requests find goes to the user-interface thread through the
-// descriptor: the loop thread posts and wakes, the user-interface thread drains and takes.
+// request comes and again after the server went away. Requests run one after the other, each
+// within its time from when it was sent, so an absent, hung or restarting server makes them fail
+// in time instead of holding anyone up. What requests find goes to the user-interface thread
+// through the descriptor: the loop thread posts and wakes, the user-interface thread drains and
+// takes.
 class PulseSoundServer {
   public:
     static constexpr std::chrono::milliseconds kRequestTime{2000};
