@@ -18,7 +18,8 @@
 namespace vocatra {
 namespace {
 
-constexpr char kMagic[8] = {'V', 'O', 'C', 'P', 'I', 'X', '1', '\0'};
+// The digit changes with the entries' layout or pixel formats: older entries are then replaced.
+constexpr char kMagic[8] = {'V', 'O', 'C', 'P', 'I', 'X', '2', '\0'};
 constexpr std::size_t kPixelAlignment = 64;
 
 // Written and read as it lies in memory: the store belongs to one machine.
@@ -44,7 +45,13 @@ std::size_t PixelOffset(std::size_t pathBytes) {
 }
 
 bool StoredFormat(QImage::Format format) {
-    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+    return format == QImage::Format_RGB888 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The length of a row as QImage lays one out: whole 32-bit words.
+std::int64_t RowBytes(QImage::Format format, std::int32_t width) {
+    const std::int64_t bits = std::int64_t{width} * QImage::toPixelFormat(format).bitsPerPixel();
+    return (bits + 31) / 32 * 4;
 }
 
 std::uint64_t PixelHash(const QImage& image) {
@@ -79,7 +86,8 @@ bool Matches(const EntryHeader& header, const PictureFileStamp& stamp) {
            header.Width <= kLargestPictureSide && header.Height > 0 &&
            header.Height <= kLargestPictureSide &&
            StoredFormat(static_cast<QImage::Format>(header.Format)) &&
-           header.BytesPerLine == header.Width * 4;
+           header.BytesPerLine ==
+               RowBytes(static_cast<QImage::Format>(header.Format), header.Width);
 }
 
 }  // namespace
@@ -145,7 +153,7 @@ QImage DecodedPictureStore::Find(const std::filesystem::path& file,
 void DecodedPictureStore::Keep(const std::filesystem::path& file, const PictureFileStamp& stamp,
                                const QImage& image) const {
     if (image.isNull() || !StoredFormat(image.format()) ||
-        image.bytesPerLine() != image.width() * 4) {
+        image.bytesPerLine() != RowBytes(image.format(), image.width())) {
         return;
     }
     std::error_code error;

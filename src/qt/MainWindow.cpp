@@ -35,18 +35,10 @@ MainWindow::MainWindow(SkinnedWindow& skinned, const QString& title, bool demo, 
     setAttribute(translucent_ ? Qt::WA_TranslucentBackground : Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     FormAccessibility::InstallFactory();
+    // The check boxes are made when first shown: most sit on pages a session may never open.
     for (const Control& control : skinned_.Form().Controls()) {
         if (control.IsWindowed()) {
-            auto* box = new QCheckBox(this);
-            box->setObjectName(QString::fromStdString(control.Name));
-            // A plain check box fills its own background, so that it reads on any skin.
-            box->setAutoFillBackground(true);
-            // The canvas keeps the keyboard focus and moves it over the boxes as well.
-            box->setFocusPolicy(Qt::NoFocus);
-            connect(box, &QCheckBox::clicked, this, [this, box](bool checked) {
-                emit checkBoxClicked(box->objectName(), checked);
-            });
-            checkBoxes_[control.Name] = box;
+            checkBoxes_[control.Name] = nullptr;
         }
     }
     accessibility_ = std::make_unique<FormAccessibility>(*this);
@@ -136,12 +128,30 @@ QRegion MainWindow::FollowControls() {
     return changed;
 }
 
+QCheckBox* MainWindow::MakeCheckBox(const std::string& name) {
+    auto* box = new QCheckBox(this);
+    box->setObjectName(QString::fromStdString(name));
+    // A plain check box fills its own background, so that it reads on any skin.
+    box->setAutoFillBackground(true);
+    // The canvas keeps the keyboard focus and moves it over the boxes as well.
+    box->setFocusPolicy(Qt::NoFocus);
+    connect(box, &QCheckBox::clicked, this,
+            [this, box](bool checked) { emit checkBoxClicked(box->objectName(), checked); });
+    return box;
+}
+
 void MainWindow::ShowCheckBox(const Control& control) {
     const auto found = checkBoxes_.find(control.Name);
     if (found == checkBoxes_.end()) {
         return;
     }
-    QCheckBox* box = found->second;
+    QCheckBox*& box = found->second;
+    if (box == nullptr) {
+        if (!control.Visible) {
+            return;
+        }
+        box = MakeCheckBox(control.Name);
+    }
     box->setGeometry(control.Left, control.Top, control.Width, control.Height);
     box->setText(QString::fromStdU16String(control.Caption));
     box->setFont(ToQFont(control.Font));

@@ -96,6 +96,7 @@ class MainWindow : public QWidget {
     bool FollowShape();
     // The area to repaint for the controls that changed; the check boxes follow their controls.
     QRegion FollowControls();
+    QCheckBox* MakeCheckBox(const std::string& name);
     void ShowCheckBox(const Control& control);
     QRect FocusRingArea() const;
     QRect BadgeArea() const;
@@ -112,7 +113,7 @@ class MainWindow : public QWidget {
     bool plainMinimize_ = false;
     QPoint pressScreen_;
     std::optional<QPoint> manualDragOffset_;  // pointer to window origin while it moves itself
-    std::map<std::string, QCheckBox*> checkBoxes_;
+    std::map<std::string, QCheckBox*> checkBoxes_;  // none yet for a box never shown
     // What the last refresh took over: the window's shape, the controls, the focus ring.
     QSize shapeSize_;
     std::vector<RegionRect> shapeRects_;

@@ -47,6 +47,7 @@ void QtPicture::Decode() const {
         QBuffer bytes(&file_);
         bytes.open(QIODevice::ReadOnly);
         QImageReader reader(&bytes, format_);
+        reader.setAutoDetectImageFormat(false);
         QImage image = reader.read();
         bytes.close();
         file_ = QByteArray();
@@ -63,11 +64,16 @@ bool QtPicture::Decodes() const {
 }
 
 void QtPicture::Take(QImage image) const {
-    // The formats the painter draws fastest; converted in place where Qt can.
-    if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied &&
-        image.format() != QImage::Format_RGB32) {
-        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                : QImage::Format_RGB32);
+    // Pictures with alpha are kept premultiplied, as the painter blends them; opaque ones in
+    // three bytes a pixel, which the painter draws as they are and which take a quarter less
+    // memory than 32-bit pixels (the window's background is the largest picture). Converted in
+    // place where Qt can.
+    if (!image.isNull()) {
+        const QImage::Format kept =
+            image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB888;
+        if (image.format() != kept) {
+            image.convertTo(kept);
+        }
     }
     if (colourKeyed_ && !image.isNull()) {
         keyed_ = KeyOutBottomLeftColour(image);
@@ -108,6 +114,9 @@ Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
     QBuffer buffer(&content);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
+    // Only the decoder the extension names: asking every format plugin whether it reads the
+    // bytes would load them all.
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (!reader.canRead() || !size.isValid()) {
         return refused(reader.errorString().toStdU16String());

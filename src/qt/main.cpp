@@ -2,6 +2,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +49,9 @@ int Fail(const vocatra::CommandLine& options, const QString& title, const vocatr
 
 // --probe's exit code when a supported chip is plugged in but this user may not open it.
 constexpr int kProbeChipRefused = 2;
+
+// How long the tray icon waits for the window's first frame.
+constexpr std::chrono::milliseconds kTrayAtTheLatest{1000};
 
 // --quit and --probe need neither a display nor a window.
 int RunWithoutWindow(int argc, char* argv[], const vocatra::CommandLine& options) {
@@ -198,10 +202,22 @@ int main(int argc, char* argv[]) {
         [&assembly] { (*assembly)->AfterFirstFrame(); },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     form.FollowResumes((*assembly)->Resume());
-    vocatra::TrayIcon tray(
-        form, window, appIcon,
-        QString::fromStdU16String(vocatra::ReadConfigText(config, vocatra::kTrayIconHint)));
-    QObject::connect(&tray, &vocatra::TrayIcon::closeRequested, end);
+    // The notification-area icon and its menus are made once the window has painted: the first
+    // frame need not wait for them nor carry their memory. A window that is not painted soon
+    // (hidden or minimised at once) gets them all the same.
+    std::optional<vocatra::TrayIcon> tray;
+    const QString trayHint =
+        QString::fromStdU16String(vocatra::ReadConfigText(config, vocatra::kTrayIconHint));
+    const auto makeTray = [&] {
+        if (!tray) {
+            tray.emplace(form, window, appIcon, trayHint);
+            QObject::connect(&*tray, &vocatra::TrayIcon::closeRequested, end);
+        }
+    };
+    QObject::connect(
+        &window, &vocatra::MainWindow::firstPainted, &window, makeTray,
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(kTrayAtTheLatest, &window, makeTray);
     QObject::connect(&window, &vocatra::MainWindow::closeRequested, end);
     QObject::connect(&instance, &vocatra::SingleInstance::activateRequested, &window,
                      &vocatra::MainWindow::RestoreFromTray);

@@ -1,7 +1,7 @@
 #include "ui/FormModel.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 namespace vocatra {
 
@@ -29,7 +29,8 @@ const Control* FormModel::Find(std::string_view name) const {
 Control& FormModel::Get(std::string_view name) {
     Control* control = Find(name);
     if (control == nullptr) {
-        std::cerr << "The window has no control named " << name << '\n';
+        std::fprintf(stderr, "The window has no control named %.*s\n",
+                     static_cast<int>(name.size()), name.data());
         std::abort();
     }
     return *control;

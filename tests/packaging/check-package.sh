@@ -59,7 +59,7 @@ deb)
         { cat "$work/cpack.log" >&2; exit 1; }
     deb=$(ls "$work"/out/vocatra_*.deb)
     depends=$(dpkg-deb -f "$deb" Depends)
-    for needed in libqt6widgets6 libqt6dbus6 libudev1 libnettle8 libpulse0 libasound2 qt6-qpa-plugins; do
+    for needed in libqt6widgets6 libqt6dbus6 libudev1 libpulse0 libasound2 qt6-qpa-plugins; do
         [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
     done
     dpkg-deb -x "$deb" "$work/root"

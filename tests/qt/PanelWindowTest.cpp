@@ -322,13 +322,17 @@ TEST_F(PanelWindow, WithNoLanguageChosenTheLocalesPackIsTaken) {
 
 TEST_F(PanelWindow, TheBeeBoxOfTheVirtualPageStartsTheTestAndItsTimerMovesTheBee) {
     Start(DeviceWorld::Demo);
-    auto* box = window_->findChild<QCheckBox*>(QStringLiteral("BeeCheckBox"));
-    ASSERT_NE(box, nullptr);
-    EXPECT_FALSE(box->isVisibleTo(window_.get())) << "shown off its page";
+    const auto beeBox = [this] {
+        return window_->findChild<QCheckBox*>(QStringLiteral("BeeCheckBox"));
+    };
+    EXPECT_TRUE(beeBox() == nullptr || !beeBox()->isVisibleTo(window_.get()))
+        << "shown off its page";
     const Control& tab = form_->Window().Form().Get("PageVirtual7p1Label");
     const QPoint at(tab.Left + tab.Width / 2, tab.Top + tab.Height / 2);
     Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    QCheckBox* box = beeBox();
+    ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisibleTo(window_.get()));
 
     box->click();

@@ -62,6 +62,28 @@ TEST(QtPictureLoader, DecodesFromTheBytesReadWhenLoaded) {
     EXPECT_EQ(Decoded(picture).ImageFor(false).pixelColor(2, 1), QColor(Qt::green));
 }
 
+// The extension names the decoder: no image format plugin is loaded to be asked whether it
+// reads the file, which would keep every one of them mapped for the whole session.
+// (Written out by hand: saving a picture through Qt would load the plugins itself.)
+TEST(QtPictureLoader, ReadsAPngWithoutLoadingTheFormatPlugins) {
+    test::TempFolder folder;
+    // An opaque 2 x 1 PNG: a green pixel, a red one.
+    test::WriteBytes(
+        folder / "p.png",
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x01\x08\x02\0\0\0"
+                    "\x7b\x40\xe8\xdd\0\0\0\x0fIDATx\x9c\x63\x60\x38\xc1\xf0\x8b\x81"
+                    "\x15\0\x06\xe2\x01\xc8\x40\xc4\x7c\xd7\0\0\0\0IEND\xae\x42\x60\x82",
+                    72));
+    QtPictureLoader loader;
+    const Result<PicturePtr> picture = loader.Load(folder / "p.png");
+    ASSERT_TRUE(picture);
+    const QImage& image = Decoded(picture).ImageFor(false);
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(0, 200, 0));
+    EXPECT_EQ(image.pixelColor(1, 0), QColor(250, 0, 5));
+    EXPECT_EQ(image.format(), QImage::Format_RGB888) << "an opaque picture in 32-bit pixels";
+    EXPECT_EQ(test::ReadBytes("/proc/self/maps").find("/imageformats/"), std::string::npos);
+}
+
 TEST(QtPictureLoader, APictureThatCannotBeDecodedIsAnErrorNamingTheFile) {
     test::TempFolder folder;
     test::WriteBytes(folder / "broken.png", "\x89PNG\r\n\x1a\nnot really");
