@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/VocatraMain.h"
 #include "common/Text.h"
@@ -12,6 +14,7 @@
 #include "qt/PlatformAssembly.h"
 #include "qt/QtFormHost.h"
 #include "qt/StartUp.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
 namespace vocatra {
@@ -20,11 +23,9 @@ namespace vocatra {
 // packs and a private configuration folder.
 class PanelWindow : public ::testing::Test {
   protected:
-    PanelWindow() : savedConfigHome_(qgetenv("XDG_CONFIG_HOME")) {
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home_.path().string()));
+    PanelWindow() {
         LoadAppConfig(config_, Utf8ToUtf16(VOCATRA_TEST_PROGRAM_DIR "vocatra"), kConfigFileName);
     }
-    ~PanelWindow() override { qputenv("XDG_CONFIG_HOME", savedConfigHome_); }
 
     // A trace file records the exchanges with the chip; the screen picks the pack set.
     void Start(DeviceWorld world, bool boot = false, DeviceMonitor* monitor = nullptr,
@@ -71,8 +72,21 @@ class PanelWindow : public ::testing::Test {
         Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
     }
 
+    // The folder of a private runtime folder, made for libpulse's liking (the user's only).
+    static std::string RunFolder(const test::TempFolder& home) {
+        const std::filesystem::path run = home.path() / "run";
+        std::filesystem::create_directory(run);
+        std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+        return run.string();
+    }
+
     test::TempFolder home_;
-    QByteArray savedConfigHome_;
+    test::ScopedEnvironment configHome_{"XDG_CONFIG_HOME", home_.path().c_str()};
+    // The demo's microphone asks the session's sound server: here a private runtime folder with
+    // none in it, so that neither the user's server is asked nor libpulse's fallback folder
+    // left in /tmp.
+    test::ScopedEnvironment runtime_{"XDG_RUNTIME_DIR", RunFolder(home_).c_str()};
+    test::ScopedEnvironment soundServer_{"PULSE_SERVER", nullptr};
     AppConfig config_;
     QtFormHost host_{QStringLiteral("Vocatra")};
     std::unique_ptr<PlatformAssembly> assembly_;
