@@ -27,6 +27,35 @@ QImage KeyOutBottomLeftColour(const QImage& image) {
     return keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// What a picture's bytes can be read as.
+struct PictureHeader {
+    QByteArray Format;  // empty when no decoder reads them
+    QSize Size;
+    QString Error;
+};
+
+// Reads the header by the decoder the extension names, then, for a file whose extension does
+// not name its format, by the bytes themselves. Only the second way has Qt ask every image
+// format plug-in, which loads them all. When neither reads it, the error is the first decoder's.
+PictureHeader ReadHeader(QByteArray& content, const QByteArray& named) {
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::ReadOnly);
+    PictureHeader header;
+    for (const bool byContent : {false, true}) {
+        buffer.seek(0);
+        QImageReader reader(&buffer, byContent ? QByteArray() : named);
+        reader.setAutoDetectImageFormat(byContent);
+        const QSize size = reader.size();
+        if (reader.canRead() && size.isValid()) {
+            return PictureHeader{reader.format(), size, {}};
+        }
+        if (header.Error.isEmpty()) {
+            header.Error = reader.errorString();
+        }
+    }
+    return header;
+}
+
 }  // namespace
 
 QtPicture::QtPicture(QByteArray file, QByteArray format, QSize size, bool colourKeyed,
@@ -47,7 +76,7 @@ void QtPicture::Decode() const {
         QBuffer bytes(&file_);
         bytes.open(QIODevice::ReadOnly);
         QImageReader reader(&bytes, format_);
-        reader.setAutoDetectImageFormat(false);
+        reader.setAutoDetectImageFormat(false);  // the format its header was read as
         QImage image = reader.read();
         bytes.close();
         file_ = QByteArray();
@@ -94,7 +123,7 @@ Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
     const auto refused = [&file](std::u16string_view why) {
         return Error{u"Cannot load the picture '" + FromPath(file) + u"': " + std::u16string(why)};
     };
-    // The decoder is chosen by the file's extension, as the file name promises it.
+    // The decoder the file's extension names is tried first.
     const QByteArray format =
         QString::fromStdU16String(FromPath(file.extension())).mid(1).toLower().toLatin1();
     const bool bitmap = format == "bmp";
@@ -111,17 +140,11 @@ Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
     }
     QByteArray content(bytes.data(), static_cast<qsizetype>(bytes.size()));
     bytes = std::string();
-    QBuffer buffer(&content);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    // Only the decoder the extension names: asking every format plugin whether it reads the
-    // bytes would load them all.
-    reader.setAutoDetectImageFormat(false);
-    const QSize size = reader.size();
-    if (!reader.canRead() || !size.isValid()) {
-        return refused(reader.errorString().toStdU16String());
+    const PictureHeader header = ReadHeader(content, format);
+    if (header.Format.isEmpty()) {
+        return refused(header.Error.toStdU16String());
     }
-    buffer.close();
+    const QSize size = header.Size;
     if (size.width() > kLargestPictureSide || size.height() > kLargestPictureSide) {
         return refused(u"larger than " + Latin1ToUtf16(std::to_string(kLargestPictureSide)) +
                        u" pixels on a side");
@@ -132,8 +155,8 @@ Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
             store->Keep(file, stamp, image);
         };
     }
-    return PicturePtr(
-        std::make_shared<QtPicture>(std::move(content), format, size, bitmap, std::move(keep)));
+    return PicturePtr(std::make_shared<QtPicture>(std::move(content), header.Format, size, bitmap,
+                                                  std::move(keep)));
 }
 
 ShownPictureDecoding::ShownPictureDecoding(const FormModel& form) {

@@ -82,6 +82,14 @@ TEST(QtPictureLoader, ReadsAPngWithoutLoadingTheFormatPlugins) {
     EXPECT_EQ(image.pixelColor(1, 0), QColor(250, 0, 5));
     EXPECT_EQ(image.format(), QImage::Format_RGB888) << "an opaque picture in 32-bit pixels";
     EXPECT_EQ(test::ReadBytes("/proc/self/maps").find("/imageformats/"), std::string::npos);
+
+    // A file whose extension does not name its format is still read, by its content.
+    for (const char* name : {"p.picture", "p"}) {
+        std::filesystem::copy_file(folder / "p.png", folder / name);
+        const Result<PicturePtr> renamed = loader.Load(folder / name);
+        ASSERT_TRUE(renamed) << name;
+        EXPECT_EQ(Decoded(renamed).ImageFor(false).pixelColor(1, 0), QColor(250, 0, 5)) << name;
+    }
 }
 
 TEST(QtPictureLoader, APictureThatCannotBeDecodedIsAnErrorNamingTheFile) {
