@@ -61,9 +61,10 @@ class QtPicture : public Picture {
     mutable QImage keyed_;  // null unless the picture is a bitmap
 };
 
-// Reads BMP, PNG and the other formats of Qt's image plug-ins, by the file's extension. With
-// a store folder, decoded pixels are kept there and a picture that has not changed since is
-// taken from there instead of decoded.
+// Reads BMP, PNG and the other formats of Qt's image plug-ins, by the file's extension, or by
+// the file's content when the extension does not name its format. With a store folder, decoded
+// pixels are kept there and a picture that has not changed since is taken from there instead
+// of decoded.
 class QtPictureLoader : public PictureLoader {
   public:
     QtPictureLoader() = default;

@@ -197,10 +197,6 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(appIcon);
     vocatra::MainWindow window(form.Window(), title, options.Demo);
     host.Attach(form, window, (*assembly)->Monitor(), options.Boot);
-    QObject::connect(
-        &window, &vocatra::MainWindow::firstPainted, &window,
-        [&assembly] { (*assembly)->AfterFirstFrame(); },
-        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     form.FollowResumes((*assembly)->Resume());
     // The notification-area icon and its menus are made once the window has painted: the first
     // frame need not wait for them nor carry their memory. A window that is not painted soon
@@ -215,7 +211,11 @@ int main(int argc, char* argv[]) {
         }
     };
     QObject::connect(
-        &window, &vocatra::MainWindow::firstPainted, &window, makeTray,
+        &window, &vocatra::MainWindow::firstPainted, &window,
+        [&assembly, &makeTray] {
+            (*assembly)->AfterFirstFrame();
+            makeTray();
+        },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     QTimer::singleShot(kTrayAtTheLatest, &window, makeTray);
     QObject::connect(&window, &vocatra::MainWindow::closeRequested, end);

@@ -72,7 +72,7 @@ class PanelWindow : public ::testing::Test {
         Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
     }
 
-    // The folder of a private runtime folder, made for libpulse's liking (the user's only).
+    // A private runtime folder, as libpulse wants one: the user's only.
     static std::string RunFolder(const test::TempFolder& home) {
         const std::filesystem::path run = home.path() / "run";
         std::filesystem::create_directory(run);

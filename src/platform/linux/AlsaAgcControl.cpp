@@ -7,11 +7,6 @@
 namespace vocatra {
 namespace {
 
-// For code that runs only once the control device is open, which the library was needed for.
-const AlsaFunctions& Alsa() {
-    return *AlsaLibrary();
-}
-
 constexpr char kControlName[] = "Auto Gain Control";
 
 struct CtlClose {

@@ -2,6 +2,8 @@
 
 #include <alsa/asoundlib.h>
 
+#include "platform/linux/LoadedLibrary.h"
+
 namespace vocatra {
 
 // The alsa-lib functions the program calls, by their own names and types.
@@ -21,12 +23,15 @@ namespace vocatra {
     X(snd_ctl_open)
 
 struct AlsaFunctions {
-#define VOCATRA_ALSA_POINTER(name) decltype(&::name) name = nullptr;
-    VOCATRA_ALSA_FUNCTIONS(VOCATRA_ALSA_POINTER)
-#undef VOCATRA_ALSA_POINTER
+    VOCATRA_ALSA_FUNCTIONS(VOCATRA_FUNCTION_POINTER)
 };
 
 // alsa-lib, loaded at the first call; null when it is not installed or lacks a function.
 const AlsaFunctions* AlsaLibrary();
+
+// For code that runs only once the control device is open, which the library was needed for.
+inline const AlsaFunctions& Alsa() {
+    return *AlsaLibrary();
+}
 
 }  // namespace vocatra

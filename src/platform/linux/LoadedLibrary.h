@@ -35,3 +35,16 @@ std::unique_ptr<const Table> LoadFunctionTable(const char* soname, Fill fill) {
 }
 
 }  // namespace vocatra
+
+// For a library's functions named in an X-macro list (`LIST(X)` applies X to each name): a
+// table member of the function's own type and name, and the fill for LoadFunctionTable that
+// looks every one up under its name.
+#define VOCATRA_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
+#define VOCATRA_LOOK_UP_FUNCTION(name) \
+    complete = ::vocatra::LookUpFunction(library, #name, table.name) && complete;
+#define VOCATRA_LOOK_UP_FUNCTIONS(LIST) \
+    [](void* library, auto& table) {    \
+        bool complete = true;           \
+        LIST(VOCATRA_LOOK_UP_FUNCTION)  \
+        return complete;                \
+    }

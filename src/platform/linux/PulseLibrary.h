@@ -10,6 +10,8 @@
 #include <pulse/timeval.h>
 #include <pulse/volume.h>
 
+#include "platform/linux/LoadedLibrary.h"
+
 namespace vocatra {
 
 // The libpulse functions the program calls, by their own names and types.
@@ -67,9 +69,7 @@ namespace vocatra {
     X(pa_timeval_add)
 
 struct PulseFunctions {
-#define VOCATRA_PULSE_POINTER(name) decltype(&::name) name = nullptr;
-    VOCATRA_PULSE_FUNCTIONS(VOCATRA_PULSE_POINTER)
-#undef VOCATRA_PULSE_POINTER
+    VOCATRA_PULSE_FUNCTIONS(VOCATRA_FUNCTION_POINTER)
 };
 
 // libpulse, loaded at the first call; null when it is not installed or lacks a function, which
