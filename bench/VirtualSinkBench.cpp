@@ -15,8 +15,7 @@
 #include <thread>
 
 #include "Percentile.h"
-#include "PipeWireRenderer.h"
-#include "support/PipeWireSession.h"
+#include "VirtualSinkRig.h"
 #include "support/WaveFile.h"
 
 namespace {
@@ -24,7 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace vocatra;
 
-constexpr VidPid kChip{0xD5F2, 0x9001};
+constexpr VidPid kChip = bench::VirtualSinkRig::kChip;
 
 double ProcessSeconds() {
     rusage usage{};
@@ -72,23 +71,9 @@ double ShareWhilePlaying(test::PipeWireSession& session, extension::PipeWireRend
 int main(int argc, char** argv) {
     const int pairs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 5;
     const double seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    test::PipeWireSession session;
-    if (!session.Ready() ||
-        !session.AddUsbSink("bench-headset", "Bench Headset", "0xd5f2", "0x9001")) {
-        std::fprintf(stderr, "the sound server did not start: %s\n", session.Problem().c_str());
-        return 1;
-    }
-    const extension::ServiceLog log(false);
-    auto renderer = extension::PipeWireRenderer::Create(log);
-    if (!renderer) {
-        std::fputs("the renderer did not reach PipeWire\n", stderr);
-        return 1;
-    }
-    renderer->ChipAdded(kChip);
-    if (!session.WaitForNode(extension::VirtualSinkName(kChip))) {
-        std::fputs("no virtual sink appeared\n", stderr);
-        return 1;
-    }
+    bench::VirtualSinkRig rig;
+    test::PipeWireSession& session = rig.Session();
+    extension::PipeWireRenderer& renderer = rig.Renderer();
     std::mt19937 random(3);
     std::uniform_real_distribution<float> sample(-0.3f, 0.3f);
     const auto frames = static_cast<std::size_t>(seconds * 48000);
@@ -102,8 +87,9 @@ int main(int argc, char** argv) {
     std::vector<double> rendering, idle, costs;
     for (int i = 0; i < pairs; ++i) {
         const double a =
-            ShareWhilePlaying(session, *renderer, file, extension::VirtualSinkName(kChip), seconds);
-        const double b = ShareWhilePlaying(session, *renderer, file, "bench-headset", seconds);
+            ShareWhilePlaying(session, renderer, file, extension::VirtualSinkName(kChip), seconds);
+        const double b =
+            ShareWhilePlaying(session, renderer, file, bench::VirtualSinkRig::kChipSink, seconds);
         if (a < 0 || b < 0) {
             std::fputs("pw-play failed\n", stderr);
             return 1;

@@ -4,22 +4,26 @@
 #include <cmath>
 #include <numbers>
 
+#include "DenormalsOff.h"
+#include "SpeakerLevels.h"
+
 namespace vocatra::extension {
 namespace {
 
 constexpr std::size_t kSub = 3;
-// The gain law gives 1 at 90 pixels and up to 63 close to the listener; half of it leaves
-// headroom for eight channels meeting in two ears.
-constexpr float kFieldTrim = 0.5f;
 constexpr float kHalfPower = std::numbers::sqrt2_v<float> / 2;
+// Samples beyond +24 dBFS are no sound but a fault of the client: taken at that bound, so that
+// one such block cannot fill the room for minutes.
+constexpr float kInputBound = 16;
 
-// A plain down-mix: front and centre to their sides, the centre and SUB to both at half power,
-// the surrounds to their sides at half power.
+// The sound server's own down-mix of 7.1 to stereo: front and centre to their sides, the centre
+// to both at half power, the surrounds to their sides at half power, SUB to both at a quarter
+// power. The sink sounds as playing straight into the chip's sink would.
 constexpr std::array<std::array<float, 2>, kFieldChannels> kDownMix{{
     {1, 0},
     {0, 1},
     {kHalfPower, kHalfPower},
-    {0.5f, 0.5f},
+    {0.5f * kHalfPower, 0.5f * kHalfPower},
     {kHalfPower, 0},
     {0, kHalfPower},
     {kHalfPower, 0},
@@ -34,10 +38,22 @@ ChannelFilter Level(float left, float right) {
     return filter;
 }
 
+float Bounded(float x) {
+    // Written so that a value that is not a number becomes silence.
+    return std::abs(x) <= kInputBound ? x : (x > 0 ? kInputBound : (x < 0 ? -kInputBound : 0.0f));
+}
+
 }  // namespace
 
 EffectProcessor::EffectProcessor(const HrtfSet* hrtf, std::uint32_t sampleRate)
-    : hrtf_(hrtf), mixer_(sampleRate / 100), reverb_(sampleRate, sampleRate / 50) {
+    : hrtf_(hrtf),
+      mixer_(sampleRate / 100),
+      reverb_(sampleRate, sampleRate / 50),
+      limiter_(sampleRate),
+      surroundStep_(100.0f / static_cast<float>(sampleRate)) {
+    for (std::uint32_t environment = 0; environment < kEnvironmentCount; ++environment) {
+        rooms_[environment] = reverb_.Prepare(RoomOf(environment));
+    }
     Set(ChipEffects{});
 }
 
@@ -48,9 +64,12 @@ FieldFilters EffectProcessor::FiltersOf(const ChipEffects& effects) const {
             filters[c] = Level(kDownMix[c][0], kDownMix[c][1]);
             continue;
         }
-        const float gain = effects.Speakers[c] * kFieldTrim;
+        // Each channel is as loud as the down-mix makes it, scaled by its icon's level, so that
+        // switching the field on keeps the loudness.
+        const float energy = kDownMix[c][0] * kDownMix[c][0] + kDownMix[c][1] * kDownMix[c][1];
+        const float level = SpeakerLevel(c, effects.Speakers[c]) * std::sqrt(energy);
         if (c == kSub) {
-            filters[c] = Level(gain * kHalfPower, gain * kHalfPower);
+            filters[c] = Level(level * kHalfPower, level * kHalfPower);
             continue;
         }
         // The icons' angles turn counter-clockwise from the listener's right; straight ahead
@@ -59,15 +78,18 @@ FieldFilters EffectProcessor::FiltersOf(const ChipEffects& effects) const {
         if (hrtf_ == nullptr) {
             const float side = std::clamp(std::sin(azimuth), -1.0f, 1.0f);
             const float turn = (side + 1) * std::numbers::pi_v<float> / 4;
-            filters[c] = Level(gain * std::cos(turn), gain * std::sin(turn));
+            filters[c] = Level(level * std::cos(turn), level * std::sin(turn));
             continue;
         }
         const HrirPair pair = hrtf_->At(azimuth);
         ChannelFilter& filter = filters[c];
         filter.Taps = hrtf_->Taps();
+        const float own = weight_.Energy(std::span(pair.Left).first(filter.Taps)) +
+                          weight_.Energy(std::span(pair.Right).first(filter.Taps));
+        const float scale = own > 0 ? level / std::sqrt(own) : 0.0f;
         for (std::size_t k = 0; k < filter.Taps; ++k) {
-            filter.Left[k] = gain * pair.Left[k];
-            filter.Right[k] = gain * pair.Right[k];
+            filter.Left[k] = scale * pair.Left[k];
+            filter.Right[k] = scale * pair.Right[k];
         }
         filter.DelayLeft = static_cast<int>(std::lround(pair.DelayLeft));
         filter.DelayRight = static_cast<int>(std::lround(pair.DelayRight));
@@ -76,15 +98,49 @@ FieldFilters EffectProcessor::FiltersOf(const ChipEffects& effects) const {
 }
 
 void EffectProcessor::Set(const ChipEffects& effects) {
-    const FieldFilters filters = FiltersOf(effects);
+    const ChipEffects clamped = WithinWindowRange(effects);
+    const FieldFilters filters = FiltersOf(clamped);
     const std::lock_guard lock(handover_);
     pendingFilters_ = filters;
-    pendingRoom_ = RoomOf(effects.Environment);
+    pendingRoom_ = rooms_[clamped.Environment < kEnvironmentCount ? clamped.Environment : 0];
     pending_ = true;
+}
+
+void EffectProcessor::TakeChunk(std::span<const float* const, kFieldChannels> in,
+                                std::size_t offset, std::size_t frames) {
+    const float target = upmix_.Upmixed() ? 0.0f : 1.0f;
+    for (std::size_t c = 0; c < kFieldChannels; ++c) {
+        std::transform(in[c] + offset, in[c] + offset + frames, chunk_[c].begin(), Bounded);
+    }
+    if (surround_ == target) {
+        if (target == 0) {
+            for (std::size_t c = 2; c < kFieldChannels; ++c) {
+                std::fill_n(chunk_[c].begin(), frames, 0.0f);
+            }
+        }
+        return;
+    }
+    for (std::size_t n = 0; n < frames; ++n) {
+        surround_ = target > surround_ ? std::min(target, surround_ + surroundStep_)
+                                       : std::max(target, surround_ - surroundStep_);
+        for (std::size_t c = 2; c < kFieldChannels; ++c) {
+            chunk_[c][n] *= surround_;
+        }
+    }
+}
+
+void EffectProcessor::StartAfresh(float* left, float* right, std::size_t frames) {
+    mixer_.Reset();
+    reverb_.Reset();
+    limiter_.Reset();
+    std::fill_n(left, frames, 0.0f);
+    std::fill_n(right, frames, 0.0f);
+    ++resets_;
 }
 
 void EffectProcessor::Process(std::span<const float* const, kFieldChannels> in, float* left,
                               float* right, std::size_t frames) {
+    const DenormalsOff denormalsOff;
     // The audio thread never waits: a hand-over in progress is taken at the next block.
     if (pending_ && handover_.try_lock()) {
         mixer_.SetTarget(pendingFilters_);
@@ -92,10 +148,27 @@ void EffectProcessor::Process(std::span<const float* const, kFieldChannels> in, 
         pending_ = false;
         handover_.unlock();
     }
+    upmix_.Look(in, frames);
     std::fill_n(left, frames, 0.0f);
     std::fill_n(right, frames, 0.0f);
-    mixer_.Process(in, left, right, frames);
+    std::array<const float*, kFieldChannels> chunk;
+    for (std::size_t c = 0; c < kFieldChannels; ++c) {
+        chunk[c] = chunk_[c].data();
+    }
+    for (std::size_t done = 0; done < frames; done += kChunk) {
+        const std::size_t length = std::min(kChunk, frames - done);
+        TakeChunk(in, done, length);
+        mixer_.Process(chunk, left + done, right + done, length);
+    }
     reverb_.Process(left, right, frames);
+    // Nothing that is not a number may stay in the processing: were one to appear, it would
+    // reach the limiter's and the room's state and silence the sink for good.
+    const auto finite = [](float x) { return std::isfinite(x); };
+    if (!std::all_of(left, left + frames, finite) || !std::all_of(right, right + frames, finite)) {
+        StartAfresh(left, right, frames);
+        return;
+    }
+    limiter_.Process(left, right, frames);
 }
 
 }  // namespace vocatra::extension

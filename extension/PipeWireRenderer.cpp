@@ -25,7 +25,13 @@ std::unique_ptr<PipeWireRenderer> PipeWireRenderer::Create(const ServiceLog& log
     if (renderer->loop_ == nullptr) {
         return nullptr;
     }
-    renderer->context_ = pw_context_new(pw_thread_loop_get_loop(renderer->loop_), nullptr, 0);
+    // The configuration PipeWire's own players use: it loads the module that makes the audio
+    // thread real-time (directly where the user may, else through RTKit) and falls back to a
+    // normal thread without a word where neither is allowed. A normal thread drops out under
+    // load where the sound played straight to the device does not.
+    renderer->context_ =
+        pw_context_new(pw_thread_loop_get_loop(renderer->loop_),
+                       pw_properties_new(PW_KEY_CONFIG_NAME, "client-rt.conf", nullptr), 0);
     if (renderer->context_ == nullptr || pw_thread_loop_start(renderer->loop_) < 0) {
         return nullptr;
     }
@@ -63,6 +69,7 @@ bool PipeWireRenderer::Connect() {
         return e;
     }();
     pw_core_add_listener(core_, &coreListener_, &events, this);
+    recall_ = std::make_unique<StreamRecall>(core_, log_);
     watch_ = std::make_unique<SinkWatch>(core_, [this] { FollowSinks(); });
     return true;
 }
@@ -70,6 +77,7 @@ bool PipeWireRenderer::Connect() {
 void PipeWireRenderer::Disconnect() {
     sinks_.clear();
     watch_.reset();
+    recall_.reset();
     if (core_ != nullptr) {
         spa_hook_remove(&coreListener_);
         pw_core_disconnect(core_);
@@ -139,7 +147,8 @@ void PipeWireRenderer::Apply(VidPid chip, const ChipEffects& effects) {
 
 bool PipeWireRenderer::Rendering(VidPid chip) const {
     const Locked lock(loop_);
-    return sinks_.contains(chip);
+    const auto sink = sinks_.find(chip);
+    return sink != sinks_.end() && sink->second->Connected();
 }
 
 void PipeWireRenderer::FollowSinks() {
@@ -147,8 +156,7 @@ void PipeWireRenderer::FollowSinks() {
         return;  // PipeWire is away
     }
     for (auto it = sinks_.begin(); it != sinks_.end();) {
-        const auto target = chips_.contains(it->first) ? watch_->SinkOf(it->first) : std::nullopt;
-        if (target && target->Name == it->second->TargetName()) {
+        if (chips_.contains(it->first)) {
             ++it;
             continue;
         }
@@ -156,22 +164,60 @@ void PipeWireRenderer::FollowSinks() {
         it = sinks_.erase(it);
     }
     for (const auto& [chip, effects] : chips_) {
-        if (sinks_.contains(chip)) {
-            continue;
-        }
         const auto target = watch_->SinkOf(chip);
-        if (!target) {
-            continue;
+        if (const auto sink = sinks_.find(chip); sink != sinks_.end()) {
+            FollowOutput(chip, *sink->second, target);
+        } else if (target) {
+            MakeSink(chip, effects, *target);
         }
-        auto sink =
-            std::make_unique<VirtualSink>(core_, chip, *target, hrtf_ ? &*hrtf_ : nullptr, effects);
-        if (!sink->Made()) {
-            log_.Say("PipeWire refused the virtual 7.1 sink of " + ChipText(chip));
-            continue;
-        }
-        log_.Say("rendering " + ChipText(chip) + " into '" + target->Name + "' through " +
-                 sink->Name());
-        sinks_[chip] = std::move(sink);
+    }
+}
+
+void PipeWireRenderer::MakeSink(VidPid chip, const ChipEffects& effects, const SoundSink& target) {
+    auto sink = std::make_unique<VirtualSink>(
+        core_, chip, target, hrtf_ ? &*hrtf_ : nullptr, effects,
+        [this, chip] {
+            const VirtualSink& dropped = *sinks_.at(chip);
+            log_.Say("PipeWire took the output of " + dropped.Name() + " away from '" +
+                     dropped.TargetName() + "'; it comes back with the chip's sink");
+        },
+        log_);
+    if (!sink->Made()) {
+        log_.Say("PipeWire refused the virtual 7.1 sink of " + ChipText(chip));
+        return;
+    }
+    ConnectOutput(chip, *sink, target, false);
+    sinks_[chip] = std::move(sink);
+}
+
+// An output PipeWire took away while the chip's sink stayed is made again only once that sink
+// goes or changes: the session manager would take it again.
+void PipeWireRenderer::FollowOutput(VidPid chip, VirtualSink& sink,
+                                    const std::optional<SoundSink>& target) {
+    if (target && target->Name == sink.TargetName()) {
+        return;
+    }
+    if (!sink.TargetName().empty()) {
+        log_.Say("stopped rendering " + ChipText(chip) + ": '" + sink.TargetName() + "' is gone; " +
+                 sink.Name() + " stays, silent, until the chip's sink is back");
+        sink.Disconnect();
+    }
+    if (target) {
+        ConnectOutput(chip, sink, *target, true);
+    }
+}
+
+void PipeWireRenderer::ConnectOutput(VidPid chip, VirtualSink& sink, const SoundSink& target,
+                                     bool again) {
+    if (sink.Connect(target)) {
+        log_.Say("rendering " + ChipText(chip) + " into '" + target.Name + "' through " +
+                 sink.Name() + (again ? " again" : ""));
+        // The session manager moved the streams meant for the virtual sink elsewhere while it
+        // was gone, or, while it stood in as the default sink for the chip's, set them to
+        // follow the default, which now is the chip's sink again.
+        recall_->Recall(sink.Name());
+    } else {
+        log_.Say("PipeWire refused the output of " + sink.Name() + " into '" + target.Name + "'");
     }
 }
 

@@ -5,43 +5,6 @@
 
 namespace vocatra::extension {
 
-using Properties = std::map<std::string, std::string>;
-
-struct SinkWatch::Object {
-    SinkWatch* Owner = nullptr;
-    bool Device = false;
-    pw_proxy* Proxy = nullptr;
-    spa_hook Listener{};
-    Properties Props;
-
-    ~Object() {
-        spa_hook_remove(&Listener);
-        pw_proxy_destroy(Proxy);
-    }
-
-    std::string Get(const std::string& key) const {
-        const auto found = Props.find(key);
-        return found == Props.end() ? std::string() : found->second;
-    }
-};
-
-namespace {
-
-// An info event carries the properties only when they changed.
-void TakeProps(void* data, const spa_dict* props, bool changed) {
-    auto& object = *static_cast<SinkWatch::Object*>(data);
-    if (props == nullptr || !changed) {
-        return;
-    }
-    object.Props.clear();
-    const spa_dict_item* item;
-    spa_dict_for_each(item, props) {
-        object.Props[item->key] = item->value ? item->value : "";
-    }
-}
-
-}  // namespace
-
 std::optional<std::uint16_t> ParseUsbId(const std::string& text) {
     std::string digits = text;
     if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
@@ -93,43 +56,11 @@ void SinkWatch::OnGlobal(void* data, std::uint32_t id, std::uint32_t, const char
     if (!device && !sink) {
         return;
     }
-    auto object = std::make_unique<Object>();
-    object->Owner = &watch;
-    object->Device = device;
-    object->Proxy = static_cast<pw_proxy*>(pw_registry_bind(
-        watch.registry_, id, device ? PW_TYPE_INTERFACE_Device : PW_TYPE_INTERFACE_Node,
-        device ? PW_VERSION_DEVICE : PW_VERSION_NODE, 0));
-    if (object->Proxy == nullptr) {
-        return;
+    if (auto object = BoundObject::Bind(watch.registry_, id,
+                                        device ? PW_TYPE_INTERFACE_Device : PW_TYPE_INTERFACE_Node,
+                                        [&watch] { watch.changed_(); })) {
+        watch.objects_[id] = std::move(object);
     }
-    // Only the bound object's info carries all its properties, the IDs among them.
-    if (device) {
-        static const pw_device_events events = {
-            .version = PW_VERSION_DEVICE_EVENTS,
-            .info =
-                [](void* d, const pw_device_info* info) {
-                    TakeProps(d, info->props,
-                              (info->change_mask & PW_DEVICE_CHANGE_MASK_PROPS) != 0);
-                    static_cast<Object*>(d)->Owner->changed_();
-                },
-            .param = nullptr,
-        };
-        pw_device_add_listener(reinterpret_cast<pw_device*>(object->Proxy), &object->Listener,
-                               &events, object.get());
-    } else {
-        static const pw_node_events events = {
-            .version = PW_VERSION_NODE_EVENTS,
-            .info =
-                [](void* d, const pw_node_info* info) {
-                    TakeProps(d, info->props, (info->change_mask & PW_NODE_CHANGE_MASK_PROPS) != 0);
-                    static_cast<Object*>(d)->Owner->changed_();
-                },
-            .param = nullptr,
-        };
-        pw_node_add_listener(reinterpret_cast<pw_node*>(object->Proxy), &object->Listener, &events,
-                             object.get());
-    }
-    watch.objects_[id] = std::move(object);
 }
 
 void SinkWatch::OnGlobalRemove(void* data, std::uint32_t id) {
@@ -139,7 +70,7 @@ void SinkWatch::OnGlobalRemove(void* data, std::uint32_t id) {
     }
 }
 
-std::optional<VidPid> SinkWatch::ChipOf(const Object& object) const {
+std::optional<VidPid> SinkWatch::ChipOf(const BoundObject& object) {
     auto vendor = ParseUsbId(object.Get("device.vendor.id"));
     auto product = ParseUsbId(object.Get("device.product.id"));
     if (vendor && product) {
@@ -150,15 +81,15 @@ std::optional<VidPid> SinkWatch::ChipOf(const Object& object) const {
 
 std::optional<SoundSink> SinkWatch::SinkOf(VidPid chip) const {
     for (const auto& [id, object] : objects_) {
-        if (object->Device || object->Get(PW_KEY_NODE_NAME).empty()) {
+        if (object->Device() || object->Get(PW_KEY_NODE_NAME).empty()) {
             continue;
         }
         std::optional<VidPid> ids = ChipOf(*object);
-        const Object* device = nullptr;
+        const BoundObject* device = nullptr;
         if (const auto deviceId = object->Get(PW_KEY_DEVICE_ID); !deviceId.empty()) {
             const auto found = objects_.find(
                 static_cast<std::uint32_t>(std::strtoul(deviceId.c_str(), nullptr, 10)));
-            if (found != objects_.end() && found->second->Device) {
+            if (found != objects_.end() && found->second->Device()) {
                 device = found->second.get();
             }
         }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "BoundObject.h"
 #include "app/DeviceSearch.h"
 
 namespace vocatra::extension {
@@ -32,18 +33,16 @@ class SinkWatch {
     // The chip's sink with the lowest ID; none while it has none.
     std::optional<SoundSink> SinkOf(VidPid chip) const;
 
-    struct Object;  // a followed device or sink
-
   private:
     static void OnGlobal(void* data, std::uint32_t id, std::uint32_t permissions, const char* type,
                          std::uint32_t version, const spa_dict* props);
     static void OnGlobalRemove(void* data, std::uint32_t id);
-    std::optional<VidPid> ChipOf(const Object& object) const;
+    static std::optional<VidPid> ChipOf(const BoundObject& object);
 
     std::function<void()> changed_;
     pw_registry* registry_ = nullptr;
     spa_hook registryListener_{};
-    std::map<std::uint32_t, std::unique_ptr<Object>> objects_;
+    std::map<std::uint32_t, std::unique_ptr<BoundObject>> objects_;
 };
 
 // "0xd5f2" or "D5F2" as a 16-bit number; none for anything else.

@@ -11,6 +11,13 @@ SpatialMixer::SpatialMixer(std::size_t fadeFrames)
     }
 }
 
+void SpatialMixer::Reset() {
+    for (auto& history : history_) {
+        std::fill(history.begin(), history.end(), 0.0f);
+    }
+    silentFrames_ = 0;
+}
+
 void SpatialMixer::SetTarget(const FieldFilters& filters) {
     if (fading_) {
         waiting_ = filters;
@@ -80,20 +87,20 @@ void SpatialMixer::Render(const FieldFilters& filters, std::size_t frames, float
                           float* left, float* right) {
     std::array<float, kBlock> earLeft{};
     std::array<float, kBlock> earRight{};
+    // Tap by tap over the whole segment, so that the inner loop runs over consecutive samples
+    // and the compiler can do several at once.
     for (std::size_t c = 0; c < kFieldChannels; ++c) {
         const ChannelFilter& filter = filters[c];
         const float* x = history_[c].data() + kHistory;
-        for (std::size_t n = 0; n < frames; ++n) {
-            const float* atLeft = x + n - filter.DelayLeft;
-            const float* atRight = x + n - filter.DelayRight;
-            float sumLeft = 0;
-            float sumRight = 0;
-            for (std::size_t k = 0; k < filter.Taps; ++k) {
-                sumLeft += filter.Left[k] * atLeft[-static_cast<std::ptrdiff_t>(k)];
-                sumRight += filter.Right[k] * atRight[-static_cast<std::ptrdiff_t>(k)];
+        for (std::size_t k = 0; k < filter.Taps; ++k) {
+            const float* atLeft = x - filter.DelayLeft - static_cast<std::ptrdiff_t>(k);
+            const float* atRight = x - filter.DelayRight - static_cast<std::ptrdiff_t>(k);
+            const float tapLeft = filter.Left[k];
+            const float tapRight = filter.Right[k];
+            for (std::size_t n = 0; n < frames; ++n) {
+                earLeft[n] += tapLeft * atLeft[n];
+                earRight[n] += tapRight * atRight[n];
             }
-            earLeft[n] += sumLeft;
-            earRight[n] += sumRight;
         }
     }
     float weight = from;

@@ -39,6 +39,9 @@ class SpatialMixer {
     void Process(std::span<const float* const, kFieldChannels> in, float* left, float* right,
                  std::size_t frames);
 
+    // Forgets the sound heard so far; the filters stay.
+    void Reset();
+
     bool Fading() const { return fading_; }
 
   private:

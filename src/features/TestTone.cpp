@@ -35,7 +35,9 @@ void TestTone::BeeCheckBoxClick(bool ticked) {
     }
     if (ticked) {
         // Without the sound the bee still circles: the field is the test.
-        if (Status playing = p_.Player.PlayLooped(p_.Sound); !playing) {
+        if (Status playing =
+                p_.Player.PlayLooped(p_.Sound, {p_.Chip.VendorId(), p_.Chip.ProductId()});
+            !playing) {
             Diagnostic(playing.error().message);
         }
     } else {

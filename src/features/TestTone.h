@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "features/ChipCommands.h"
 #include "features/SpeakerField.h"
 #include "platform/TonePlayer.h"
 
@@ -19,6 +20,8 @@ class TestTone {
         TonePlayer& Player;
         std::filesystem::path Sound;  // "bee.wav" in the program folder
         const bool& DeviceActive;
+        // The sound plays on this chip's devices.
+        const ChipTarget& Chip;
         // Runs or stops the 10 ms bee timer.
         std::function<void(bool)> RunBeeTimer;
     };

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/Result.h"
+#include "platform/UsbIds.h"
 
 namespace vocatra {
 
@@ -13,10 +14,11 @@ class TonePlayer {
   public:
     virtual ~TonePlayer() = default;
 
-    // Reads the file and starts playing it in a loop, replacing what played before. The error
+    // Reads the file and starts playing it in a loop on the sound devices of the chip with
+    // these IDs (the default device when it has none), replacing what played before. The error
     // names the file and says what is wrong with it (missing, not a wave file this player
     // takes); nothing plays then.
-    virtual Status PlayLooped(const std::filesystem::path& file) = 0;
+    virtual Status PlayLooped(const std::filesystem::path& file, UsbIds chip) = 0;
     // Stops the sound; nothing happens when none plays.
     virtual void Stop() = 0;
 };

@@ -285,7 +285,8 @@ TEST_F(MainFormTest, TheSpeakerFieldTurnsOnlyWhileAskedAndTheTestToneLeavesItAlo
 
     form.BeeCheckBoxClick(true);
     EXPECT_TRUE(host_.timers[FormTimer::Bee]);
-    EXPECT_EQ(tone_.Played.back().filename(), "bee.wav");
+    EXPECT_EQ(tone_.Played.back().File.filename(), "bee.wav");
+    EXPECT_EQ(tone_.Played.back().Chip, (UsbIds{0xD5F2, 0x9001})) << "the active chip's";
     Click("VirtualClockwiseLabel");  // the test holds the field: nothing changes
     EXPECT_TRUE(host_.timers[FormTimer::SpeakerMotion]);
     form.BeeCheckBoxClick(false);

@@ -15,6 +15,7 @@
 #include "platform/sim/SimTonePlayer.h"
 #include "platform/sim/VirtualExtension.h"
 #include "support/DesignFace.h"
+#include "support/FixedChipTarget.h"
 
 namespace vocatra {
 namespace {
@@ -228,7 +229,8 @@ class TestToneTest : public SpeakerFieldTest {
     }
 
     sim::SimTonePlayer player_;
-    TestTone tone_{{field_, face_, player_, "/program/bee.wav", deviceActive_,
+    test::FixedChipTarget chip_;
+    TestTone tone_{{field_, face_, player_, "/program/bee.wav", deviceActive_, chip_,
                     [this](bool on) { timers_["bee"] = on; }}};
 };
 
@@ -244,7 +246,9 @@ TEST_F(TestToneTest, TheBeeStartsRightOfTheListenerWithTheSpeakersAndTheSoundOnI
         EXPECT_EQ(Icon(icon).Left, bee.Left) << icon;
         EXPECT_EQ(Icon(icon).Top, bee.Top) << icon;
     }
-    EXPECT_EQ(player_.Played, std::vector<std::filesystem::path>{"/program/bee.wav"});
+    EXPECT_EQ(
+        player_.Played,
+        (std::vector<sim::SimTonePlayer::Play>{{"/program/bee.wav", UsbIds{0xD5F2, 0x9001}}}));
     EXPECT_TRUE(player_.Playing);
 
     const std::size_t sent = SentCount();

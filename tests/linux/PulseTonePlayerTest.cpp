@@ -7,10 +7,12 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +38,8 @@ using test::UseSoundServerIn;
 using test::WaitUntil;
 
 const std::filesystem::path kBeeWave = VOCATRA_BEE_WAV;
+// A chip of which the daemon has no sink: the tone plays into the default one.
+constexpr UsbIds kChip{0xD5F2, 0x9001};
 
 // The player writes its lines from its sound thread; they are kept under a lock here, as a
 // DiagnosticCapture only takes lines of the test's own thread.
@@ -50,9 +54,15 @@ class SoundThreadLines {
     SoundThreadLines(const SoundThreadLines&) = delete;
     SoundThreadLines& operator=(const SoundThreadLines&) = delete;
 
-    std::vector<std::string> Lines() const {
+    // The problems the player said, not where it played.
+    std::vector<std::string> Problems() const {
         std::lock_guard lock(mutex_);
-        return lines_;
+        std::vector<std::string> problems;
+        std::copy_if(lines_.begin(), lines_.end(), std::back_inserter(problems),
+                     [](const std::string& line) {
+                         return Contains(line, "Test tone:") && !Contains(line, "plays into");
+                     });
+        return problems;
     }
 
   private:
@@ -165,7 +175,7 @@ TEST_F(PulseTonePlayerTest, PlaysTheBeeInALoopUntilStopped) {
     const Result<WaveSound> bee = ReadWaveSound(kBeeWave);
     ASSERT_TRUE(bee.ok());
 
-    ASSERT_TRUE(player_->PlayLooped(kBeeWave).ok());
+    ASSERT_TRUE(player_->PlayLooped(kBeeWave, kChip).ok());
     ASSERT_TRUE(WaitUntil([&] { return PlaysOnly("s16le 1ch 22050Hz"); })) << daemon_->Err();
 
     // Long after the file's end the bee still reaches the sink.
@@ -195,7 +205,7 @@ TEST_F(PulseTonePlayerTest, EachFileReplacesTheOneBeforeAndTheStreamEndsWithTheP
     };
     for (const auto& play : plays) {
         SCOPED_TRACE(play.file);
-        ASSERT_TRUE(player_->PlayLooped(play.file).ok());
+        ASSERT_TRUE(player_->PlayLooped(play.file, kChip).ok());
         EXPECT_TRUE(WaitUntil([&] { return PlaysOnly(play.format); }));
     }
 
@@ -225,10 +235,10 @@ TEST_F(PulseTonePlayerTest, RefusesFilesItCannotPlayAndStopsWhatPlayed) {
         if (!file.content.empty()) {
             test::WriteBytes(path, file.content);
         }
-        ASSERT_TRUE(player_->PlayLooped(kBeeWave).ok());
+        ASSERT_TRUE(player_->PlayLooped(kBeeWave, kChip).ok());
         ASSERT_TRUE(WaitUntil([&] { return Streams().size() == 1; }));
 
-        const Status status = player_->PlayLooped(path);
+        const Status status = player_->PlayLooped(path, kChip);
         ASSERT_FALSE(status.ok());
         const std::u16string& message = status.error().message;
         EXPECT_TRUE(
@@ -238,22 +248,29 @@ TEST_F(PulseTonePlayerTest, RefusesFilesItCannotPlayAndStopsWhatPlayed) {
     }
 }
 
-TEST_F(PulseTonePlayerTest, SaysOnceWhenTheServerGoesAwayAndCarriesOn) {
+TEST_F(PulseTonePlayerTest, ComesBackWhenTheServerDoesAndSaysOnceThatItWentAway) {
     SoundThreadLines lines;
-    ASSERT_TRUE(player_->PlayLooped(kBeeWave).ok());
+    ASSERT_TRUE(player_->PlayLooped(kBeeWave, kChip).ok());
     ASSERT_TRUE(WaitUntil([&] { return Streams().size() == 1; }));
 
     daemon_->Signal(SIGKILL);
     daemon_->Stop();
-    EXPECT_TRUE(WaitUntil([&] { return lines.Lines().size() == 1; }));
-    ASSERT_TRUE(player_->PlayLooped(kBeeWave).ok());
-    EXPECT_TRUE(WaitUntil([&] { return lines.Lines().size() == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return lines.Problems().size() == 1; }));
+    ASSERT_TRUE(daemon_->Restart()) << daemon_->Problem();
+    EXPECT_TRUE(WaitUntil([&] { return PlaysOnly("s16le 1ch 22050Hz"); }));
+
+    // A tone no longer wanted is not brought back.
+    daemon_->Signal(SIGKILL);
+    daemon_->Stop();
+    player_->Stop();
+    ASSERT_TRUE(daemon_->Restart()) << daemon_->Problem();
+    std::this_thread::sleep_for(3 * PulseTonePlayer::kRetry);
+    EXPECT_TRUE(Streams().empty());
     player_.reset();  // its thread has ended: no line comes after this
 
-    const std::vector<std::string> said = lines.Lines();
-    ASSERT_EQ(said.size(), 2u);
+    const std::vector<std::string> said = lines.Problems();
+    ASSERT_EQ(said.size(), 1u);
     EXPECT_TRUE(Contains(said[0], "the sound server went away")) << said[0];
-    EXPECT_TRUE(Contains(said[1], "no sound server")) << said[1];
 }
 
 TEST(PulseTonePlayerWithoutServer, SaysSoOncePerPlayWithoutWaiting) {
@@ -262,13 +279,13 @@ TEST(PulseTonePlayerWithoutServer, SaysSoOncePerPlayWithoutWaiting) {
     SoundThreadLines lines;
     {
         PulseTonePlayer player;
-        ASSERT_TRUE(player.PlayLooped(kBeeWave).ok());
-        EXPECT_TRUE(WaitUntil([&] { return lines.Lines().size() == 1; }));
+        ASSERT_TRUE(player.PlayLooped(kBeeWave, kChip).ok());
+        EXPECT_TRUE(WaitUntil([&] { return lines.Problems().size() == 1; }));
         player.Stop();
-        ASSERT_TRUE(player.PlayLooped(kBeeWave).ok());
-        EXPECT_TRUE(WaitUntil([&] { return lines.Lines().size() == 2; }));
+        ASSERT_TRUE(player.PlayLooped(kBeeWave, kChip).ok());
+        EXPECT_TRUE(WaitUntil([&] { return lines.Problems().size() == 2; }));
     }
-    const std::vector<std::string> said = lines.Lines();
+    const std::vector<std::string> said = lines.Problems();
     ASSERT_EQ(said.size(), 2u);
     for (const std::string& line : said) {
         EXPECT_TRUE(Contains(line, "Test tone: no sound server")) << line;

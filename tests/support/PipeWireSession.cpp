@@ -98,8 +98,9 @@ int PipeWireSession::Tool(const std::string& name, const std::vector<std::string
     return code ? *code : -1;
 }
 
-std::string PipeWireSession::Pactl(const std::vector<std::string>& arguments) {
-    ProgramRun tool(folder_.path(), "pactl-" + std::to_string(++runs_), "/usr/bin/pactl",
+std::string PipeWireSession::Output(const std::string& name,
+                                    const std::vector<std::string>& arguments) {
+    ProgramRun tool(folder_.path(), name + "-" + std::to_string(++runs_), "/usr/bin/" + name,
                     arguments);
     tool.Wait(30s);
     return tool.Out();
@@ -136,6 +137,48 @@ bool PipeWireSession::WaitForNode(const std::string& name) {
             return true;
         }
         std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+// pw-cli lists each node as "id 42, type PipeWire:Interface:Node/3" and its properties below.
+std::optional<std::uint32_t> PipeWireSession::NodeId(const std::string& name) {
+    std::optional<std::uint32_t> id;
+    for (const std::string& line : Lines(Output("pw-cli", {"ls", "Node"}))) {
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start != std::string::npos && line.compare(start, 3, "id ") == 0) {
+            id = static_cast<std::uint32_t>(std::stoul(line.substr(start + 3)));
+        } else if (Contains(line, "node.name = \"" + name + "\"")) {
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
+bool PipeWireSession::RemoveNode(const std::string& name) {
+    const auto id = NodeId(name);
+    if (!id || Tool("pw-cli", {"destroy", std::to_string(*id)}) != 0) {
+        return false;
+    }
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (NodeId(name)) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+// pw-link lists each port as "node:port", the ports it feeds below it as "  |-> node:port".
+bool PipeWireSession::Linked(const std::string& from, const std::string& to) {
+    bool fromPort = false;
+    for (const std::string& line : Lines(Output("pw-link", {"--links"}))) {
+        if (!line.starts_with(" ")) {
+            fromPort = line.starts_with(from + ":");
+        } else if (fromPort && Contains(line, "|-> " + to + ":")) {
+            return true;
+        }
     }
     return false;
 }

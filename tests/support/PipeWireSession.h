@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,13 +37,24 @@ class PipeWireSession {
                       const std::string& vendorId, const std::string& productId);
     // True once a node of that name exists (within 10 s).
     bool WaitForNode(const std::string& name);
+    // The node of that name; none while there is none.
+    std::optional<std::uint32_t> NodeId(const std::string& name);
+    // Destroys the node of that name, as unplugging its device does; true once it is gone
+    // (within 10 s).
+    bool RemoveNode(const std::string& name);
+    // True while a port of the node `from` is linked to a port of the node `to`.
+    bool Linked(const std::string& from, const std::string& to);
     // Runs a PipeWire tool of the session to its end; its exit code (-1: still running after
     // 30 s, then killed).
     int Tool(const std::string& name, const std::vector<std::string>& arguments);
     // Runs pactl against the session's pulse server; its standard output.
-    std::string Pactl(const std::vector<std::string>& arguments);
+    std::string Pactl(const std::vector<std::string>& arguments) {
+        return Output("pactl", arguments);
+    }
 
   private:
+    // Runs a tool of the session to its end; its standard output.
+    std::string Output(const std::string& name, const std::vector<std::string>& arguments);
     void Start();
     bool AddUsbNode(const std::string& mediaClass, const std::string& name,
                     const std::string& description, const std::string& vendorId,

@@ -20,6 +20,7 @@ namespace vocatra {
     X(pa_context_disconnect)                 \
     X(pa_context_errno)                      \
     X(pa_context_get_module_info_list)       \
+    X(pa_context_get_sink_info_list)         \
     X(pa_context_get_source_info_list)       \
     X(pa_context_get_state)                  \
     X(pa_context_load_module)                \

@@ -27,6 +27,11 @@ PulseProplistPtr PulseProperties(
     return list;
 }
 
+std::string PulseProperty(const pa_proplist* list, const char* key) {
+    const char* value = list != nullptr ? Pulse().pa_proplist_gets(list, key) : nullptr;
+    return value != nullptr ? value : "";
+}
+
 PulseContextPtr ConnectPulseContext(pa_threaded_mainloop* loop, pa_context_notify_cb_t onState,
                                     void* owner) {
     const PulseProplistPtr properties =

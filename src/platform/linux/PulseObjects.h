@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/linux/PulseLibrary.h"
@@ -61,6 +62,8 @@ PulseLoopPtr StartPulseLoop(const char* threadName);
 
 PulseProplistPtr PulseProperties(
     std::initializer_list<std::pair<const char*, const char*>> entries);
+// A property of a list the server sent; empty when it has none.
+std::string PulseProperty(const pa_proplist* list, const char* key);
 
 // A context of the program (named, with its icon) on `loop`, connecting to the user's server
 // without ever starting one; none when libpulse refuses even to try.

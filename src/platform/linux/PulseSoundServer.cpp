@@ -46,43 +46,51 @@ void PulseTask::Cancel() {
     }
 }
 
-void PulseTask::ListSources(std::function<void(std::vector<PulseSource>)> then) {
-    sources_.clear();
-    sourcesThen_ = std::move(then);
-    Track(Pulse().pa_context_get_source_info_list(
+template <typename Info, typename Item>
+void PulseTask::List(pa_operation* (*ask)(pa_context*,
+                                          void (*)(pa_context*, const Info*, int, void*), void*),
+                     Item (*describe)(const Info&), std::function<void(std::vector<Item>)> then) {
+    listing_ = [describe, then = std::move(then),
+                items = std::vector<Item>()](const void* info) mutable {
+        if (info != nullptr) {
+            items.push_back(describe(*static_cast<const Info*>(info)));
+        } else {
+            then(std::move(items));
+        }
+    };
+    Track(ask(
         Context(),
-        [](pa_context* context, const pa_source_info* info, int last, void* self) {
+        [](pa_context* context, const Info* info, int last, void* self) {
             auto* task = static_cast<PulseTask*>(self);
             if (last < 0) {
                 task->Fail(StatusOf(context));
             } else if (last == 0 && info != nullptr) {
-                task->sources_.push_back(DescribeSource(*info));
+                task->listing_(info);
             } else {
-                auto next = std::move(task->sourcesThen_);
-                next(std::move(task->sources_));
+                // The end may start the next listing, which replaces this one.
+                auto end = std::move(task->listing_);
+                end(nullptr);
             }
         },
         this));
 }
 
+void PulseTask::ListSources(std::function<void(std::vector<PulseSource>)> then) {
+    List(Pulse().pa_context_get_source_info_list, &DescribeSource, std::move(then));
+}
+
+void PulseTask::ListSinks(std::function<void(std::vector<PulseSink>)> then) {
+    List(Pulse().pa_context_get_sink_info_list, &DescribeSink, std::move(then));
+}
+
 void PulseTask::ListModules(std::function<void(std::vector<Module>)> then) {
-    modules_.clear();
-    modulesThen_ = std::move(then);
-    Track(Pulse().pa_context_get_module_info_list(
-        Context(),
-        [](pa_context* context, const pa_module_info* info, int last, void* self) {
-            auto* task = static_cast<PulseTask*>(self);
-            if (last < 0) {
-                task->Fail(StatusOf(context));
-            } else if (last == 0 && info != nullptr) {
-                task->modules_.push_back({info->index, info->name ? info->name : "",
-                                          info->argument ? info->argument : ""});
-            } else {
-                auto next = std::move(task->modulesThen_);
-                next(std::move(task->modules_));
-            }
+    List(
+        Pulse().pa_context_get_module_info_list,
+        +[](const pa_module_info& info) {
+            return Module{info.index, info.name ? info.name : "",
+                          info.argument ? info.argument : ""};
         },
-        this));
+        std::move(then));
 }
 
 void PulseTask::Await(pa_operation* operation, std::function<void(bool)> then) {
@@ -174,6 +182,9 @@ void PulseSoundServer::Submit(const void* owner, std::function<void(PulseTask&)>
 
 void PulseSoundServer::After(const void* owner, std::chrono::milliseconds delay,
                              std::function<void()> action) {
+    if (!loop_) {
+        return;  // a failure told without a loop: nothing would run it later
+    }
     const timeval when = WallTimeIn(delay);
     Delayed& entry = delayed_.emplace_back(Delayed{owner, nullptr, std::move(action)});
     entry.Event = Api()->time_new(Api(), &when, &PulseSoundServer::OnDelayed, this);

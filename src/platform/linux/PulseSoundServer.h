@@ -13,6 +13,7 @@
 
 #include "platform/MicEndpoint.h"
 #include "platform/linux/PulseObjects.h"
+#include "platform/linux/PulseSinks.h"
 #include "platform/linux/PulseSources.h"
 #include "platform/linux/UniqueFd.h"
 
@@ -30,6 +31,7 @@ class PulseTask {
 
     pa_context* Context() const;
     void ListSources(std::function<void(std::vector<PulseSource>)> then);
+    void ListSinks(std::function<void(std::vector<PulseSink>)> then);
     struct Module {
         std::uint32_t Index = 0;
         std::string Name;
@@ -57,15 +59,19 @@ class PulseTask {
     PulseTask(PulseSoundServer& server, Job job) : server_(server), job_(std::move(job)) {}
     void Track(pa_operation* operation);
     void Cancel();
+    // Asks for a list of the server's objects: each entry is described as it comes, and `then`
+    // has them all at the end.
+    template <typename Info, typename Item>
+    void List(pa_operation* (*ask)(pa_context*, void (*)(pa_context*, const Info*, int, void*),
+                                   void*),
+              Item (*describe)(const Info&), std::function<void(std::vector<Item>)> then);
 
     PulseSoundServer& server_;
     Job job_;
     pa_operation* operation_ = nullptr;
     bool ended_ = false;
-    std::vector<PulseSource> sources_;
-    std::vector<Module> modules_;
-    std::function<void(std::vector<PulseSource>)> sourcesThen_;
-    std::function<void(std::vector<Module>)> modulesThen_;
+    // The listing under way: takes each entry, then the end (a null entry).
+    std::function<void(const void* info)> listing_;
     std::function<void(bool)> successThen_;
     std::function<void(std::uint32_t)> indexThen_;
 };
@@ -91,7 +97,8 @@ class PulseSoundServer {
     void Submit(const void* owner, std::function<void(PulseTask&)> begin,
                 std::function<void(MicStatus)> failed,
                 std::chrono::milliseconds time = kRequestTime);
-    // From the loop thread: runs `action` there after `delay`.
+    // From the loop thread: runs `action` there after `delay`. (From a `failed` that Submit
+    // called at once for want of a loop thread, nothing is run.)
     void After(const void* owner, std::chrono::milliseconds delay, std::function<void()> action);
     // From any thread but the loop's: drops everything of `owner` not yet done, without calling
     // it back; an owner does this before it goes.

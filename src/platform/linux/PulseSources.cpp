@@ -1,26 +1,18 @@
 #include "platform/linux/PulseSources.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "platform/linux/PulseObjects.h"
 
 namespace vocatra {
-namespace {
-
-std::string Property(const pa_proplist* list, const char* key) {
-    const char* value = list != nullptr ? Pulse().pa_proplist_gets(list, key) : nullptr;
-    return value != nullptr ? value : "";
-}
-
-}  // namespace
 
 PulseSource DescribeSource(const pa_source_info& info) {
     PulseSource source;
     source.Index = info.index;
     source.Name = info.name != nullptr ? info.name : "";
     source.Monitor = info.monitor_of_sink != PA_INVALID_INDEX;
-    source.VendorId = Property(info.proplist, "device.vendor.id");
-    source.ProductId = Property(info.proplist, "device.product.id");
-    source.AlsaCard = Property(info.proplist, "alsa.card");
+    source.Ids = PulseDeviceIds::Of(info.proplist);
+    source.AlsaCard = PulseProperty(info.proplist, "alsa.card");
     source.Volume = info.volume;
     source.Mute = info.mute != 0;
     for (std::uint32_t i = 0; i < info.n_ports; ++i) {
@@ -32,28 +24,10 @@ PulseSource DescribeSource(const pa_source_info& info) {
     return source;
 }
 
-std::optional<std::uint16_t> ParseUsbId(const std::string& text) {
-    std::string_view digits = text;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        digits.remove_prefix(2);
-    }
-    if (digits.empty() || digits.size() > 4) {
-        return std::nullopt;
-    }
-    std::uint16_t value = 0;
-    const auto [end, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-    if (error != std::errc() || end != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::vector<const PulseSource*> ChipSources(const std::vector<PulseSource>& sources, UsbIds chip) {
     std::vector<const PulseSource*> found;
     for (const PulseSource& source : sources) {
-        if (!source.Monitor && ParseUsbId(source.VendorId) == chip.VendorId &&
-            ParseUsbId(source.ProductId) == chip.ProductId) {
+        if (!source.Monitor && source.Ids.Match(chip)) {
             found.push_back(&source);
         }
     }

@@ -3,11 +3,11 @@
 #include "platform/linux/PulseLibrary.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/UsbIds.h"
+#include "platform/linux/PulseDeviceIds.h"
 
 namespace vocatra {
 
@@ -16,8 +16,7 @@ struct PulseSource {
     std::uint32_t Index = 0;
     std::string Name;
     bool Monitor = false;  // the monitor of a sink, which carries the sink's device properties
-    std::string VendorId;  // "device.vendor.id", "d5f2" from PulseAudio, "0xd5f2" from PipeWire
-    std::string ProductId;
+    PulseDeviceIds Ids;
     std::string AlsaCard;  // "alsa.card", the card number
     pa_cvolume Volume{};
     bool Mute = false;
@@ -26,10 +25,6 @@ struct PulseSource {
 };
 
 PulseSource DescribeSource(const pa_source_info& info);
-
-// A USB ID property in either spelling (with or without "0x", any case); none when it is not
-// four hexadecimal digits at most.
-std::optional<std::uint16_t> ParseUsbId(const std::string& text);
 
 // The sources that are the chip's recording devices, in the server's order; monitors never are.
 std::vector<const PulseSource*> ChipSources(const std::vector<PulseSource>& sources, UsbIds chip);
