@@ -1,12 +1,13 @@
 // Gaps in the sound through the virtual 7.1 sink against gaps in the same sound played straight
 // into the chip's sink, on a PipeWire session of its own with a null sink standing for the chip,
 // while two busy processes load the machine. At each forced quantum (256, 128 and 64 frames) the
-// two paths take turns: pw-play plays a stereo tone into the virtual sink (7.1 on, rendered in
-// this process as the service does) or straight into the chip's sink, and
-// pw-record takes what reaches the chip's sink. A gap is a run of 32 or more frames of exact
-// silence inside the recording: the tone never makes one. Prints, per quantum, the
-// median gaps per 10 s of each path and the median of the pairs' ratios, one added to both
-// counts so that two runs without gaps compare as equal, with its spread (25th to 75th
+// two paths take turns: pw-play plays a stereo tone into the virtual sink (rendered in this
+// process as the service does, with virtual 7.1 off and no room, where the sink passes the tone
+// through sample for sample: the field's responses would smear a short gap away) or straight
+// into the chip's sink, and pw-record takes what reaches the chip's sink. A gap is a run of 32
+// or more frames of exact silence inside the recording: the tone never makes one. Prints, per
+// quantum, the median gaps per 10 s of each path and the median of the pairs' ratios, one added
+// to both counts so that two runs without gaps compare as equal, with its spread (25th to 75th
 // percentile). Goal: a ratio of at most 1.2 at each quantum.
 // Usage: virtual_sink_dropouts_bench [PAIRS] [SECONDS]
 #include <signal.h>
@@ -34,19 +35,6 @@ using namespace vocatra;
 constexpr VidPid kChip = bench::VirtualSinkRig::kChip;
 constexpr unsigned kRate = 48000;
 constexpr std::size_t kShortestGap = 32;
-
-// The default field with no room: a room's tail would hide a gap of the sound before it.
-extension::ChipEffects DefaultField() {
-    extension::ChipEffects effects;
-    effects.Virtual71 = true;
-    const float angles[extension::kFieldChannels] = {2.356f, 0.785f, 1.571f, 1.571f,
-                                                     3.142f, 0.0f,   3.927f, 5.498f};
-    for (std::size_t c = 0; c < extension::kFieldChannels; ++c) {
-        effects.Speakers[c] = c == 3 ? 6.31f : 1.585f;
-        effects.Speakers[extension::kFieldChannels + c] = angles[c];
-    }
-    return effects;
-}
 
 // The runs of exact silence between the recording's first and last sound.
 int Gaps(const test::Channels& ears) {
@@ -102,7 +90,6 @@ int main(int argc, char** argv) {
     const double seconds = argc > 2 ? std::max(2, std::atoi(argv[2])) : 10;
     bench::VirtualSinkRig rig;
     test::PipeWireSession& session = rig.Session();
-    rig.Renderer().Apply(kChip, DefaultField());
     const std::string virtualSink = extension::VirtualSinkName(kChip);
     const auto frames = static_cast<std::size_t>(seconds * kRate);
     test::Channels tone(2, std::vector<float>(frames));

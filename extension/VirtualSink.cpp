@@ -72,7 +72,7 @@ VirtualSink::VirtualSink(pw_core* core, VidPid chip, const SoundSink& chipSink, 
     static const pw_stream_events events = [] {
         pw_stream_events e{};
         e.version = PW_VERSION_STREAM_EVENTS;
-        e.process = &VirtualSink::OnProcess;
+        e.process = &VirtualSink::OnCaptured;
         return e;
     }();
     pw_stream_add_listener(capture_, &captureListener_, &events, this);
@@ -122,6 +122,7 @@ bool VirtualSink::Connect(const SoundSink& target) {
         pw_stream_events e{};
         e.version = PW_VERSION_STREAM_EVENTS;
         e.state_changed = &VirtualSink::OnOutputState;
+        e.process = &VirtualSink::OnProcess;
         return e;
     }();
     pw_stream_add_listener(playback_, &playbackListener_, &events, this);
@@ -193,6 +194,16 @@ void VirtualSink::OnProcessingReset(void* data, std::uint64_t) {
                   " times so far)");
 }
 
+// The sink's cycle only sets the output's going; the effects are rendered in the output's own
+// cycle, which takes the sink's block, as PipeWire's loopback does: fewer gaps at small quanta
+// than rendering in the sink's cycle.
+void VirtualSink::OnCaptured(void* data) {
+    auto& sink = *static_cast<VirtualSink*>(data);
+    if (pw_stream* output = sink.output_; output != nullptr) {
+        pw_stream_trigger_process(output);
+    }
+}
+
 void VirtualSink::OnProcess(void* data) {
     auto& sink = *static_cast<VirtualSink*>(data);
     pw_stream* output = sink.output_;
@@ -229,9 +240,6 @@ void VirtualSink::OnProcess(void* data) {
     }
     if (out != nullptr) {
         pw_stream_queue_buffer(output, out);
-    }
-    if (output != nullptr) {
-        pw_stream_trigger_process(output);
     }
 }
 

@@ -43,6 +43,8 @@ class VirtualSink {
     void Set(const ChipEffects& effects) { processor_.Set(effects); }
 
   private:
+    static void OnCaptured(void* data);
+    // The output's cycle: renders the sink's block into it.
     static void OnProcess(void* data);
     static void OnOutputState(void* data, pw_stream_state old, pw_stream_state state,
                               const char* error);
