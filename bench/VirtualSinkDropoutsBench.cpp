@@ -1,15 +1,17 @@
 // Gaps in the sound through the virtual 7.1 sink against gaps in the same sound played straight
 // into the chip's sink, on a PipeWire session of its own with a null sink standing for the chip,
-// while two busy processes load the machine. At each forced quantum (256, 128 and 64 frames) the
-// two paths take turns: pw-play plays a stereo tone into the virtual sink (rendered in this
-// process as the service does, with virtual 7.1 off and no room, where the sink passes the tone
-// through sample for sample: the field's responses would smear a short gap away) or straight
-// into the chip's sink, and pw-record takes what reaches the chip's sink. A gap is a run of 32
-// or more frames of exact silence inside the recording: the tone never makes one. Prints, per
-// quantum, the median gaps per 10 s of each path and the median of the pairs' ratios, one added
-// to both counts so that two runs without gaps compare as equal, with its spread (25th to 75th
-// percentile). Goal: a ratio of at most 1.2 at each quantum.
-// Usage: virtual_sink_dropouts_bench [PAIRS] [SECONDS]
+// while two busy processes load the machine. At each forced quantum (256, 128 and 64 frames
+// unless told) the paths take turns: pw-play plays a stereo tone into the virtual sink
+// (rendered in this process as the service does, with virtual 7.1 off and no room, where the
+// sink passes the tone through sample for sample: the field's responses would smear a short gap
+// away), into PipeWire's own loopback sink (pw-loopback, for scale: the same hop through a
+// client, with nothing rendered) or straight into the chip's sink, and pw-record takes what
+// reaches the chip's sink. A gap is a run of 32 or more frames of exact silence inside the
+// recording: the tone never makes one. Prints, per quantum, the median gaps per 10 s of each path
+// and the medians of each round's ratios against the straight path, one added to both counts so
+// that two runs without gaps compare as equal, with their spread (25th to 75th percentile).
+// Goal: a ratio of at most 1.2 at each quantum for the virtual sink.
+// Usage: virtual_sink_dropouts_bench [ROUNDS] [SECONDS] [QUANTUM...]
 #include <signal.h>
 
 #include <algorithm>
@@ -86,7 +88,7 @@ int GapsPlaying(test::PipeWireSession& session, const std::filesystem::path& fil
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int pairs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 5;
+    const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 5;
     const double seconds = argc > 2 ? std::max(2, std::atoi(argv[2])) : 10;
     bench::VirtualSinkRig rig;
     test::PipeWireSession& session = rig.Session();
@@ -107,38 +109,57 @@ int main(int argc, char** argv) {
             session.Folder(), "busy-" + std::to_string(i), "/bin/sh",
             std::vector<std::string>{"-c", "while :; do :; done"}));
     }
+    // For scale, PipeWire's own loopback sink into the chip's sink: the same kind of hop through
+    // a client of the sound server, with nothing rendered.
+    test::ProgramRun loopback(session.Folder(), "pw-loopback", "/usr/bin/pw-loopback",
+                              {"--capture-props", "media.class=Audio/Sink node.name=bench.loopback",
+                               "--playback", bench::VirtualSinkRig::kChipSink});
+    if (!session.WaitForNode("bench.loopback")) {
+        std::fputs("pw-loopback made no sink\n", stderr);
+        return 1;
+    }
+    const std::string targets[] = {virtualSink, "bench.loopback", bench::VirtualSinkRig::kChipSink};
+    std::vector<int> quanta;
+    for (int i = 3; i < argc; ++i) {
+        quanta.push_back(std::atoi(argv[i]));
+    }
+    if (quanta.empty()) {
+        quanta = {256, 128, 64};
+    }
     bool met = true;
     const double per10 = 10 / seconds;
-    for (const int quantum : {256, 128, 64}) {
+    for (const int quantum : quanta) {
         session.Tool("pw-metadata",
                      {"-n", "settings", "0", "clock.force-quantum", std::to_string(quantum)});
-        std::vector<double> through, straight, ratios;
-        for (int i = 0; i < pairs; ++i) {
-            // By turns, the order changing from pair to pair.
-            int a = -1, b = -1;
-            if (i % 2 == 0) {
-                a = GapsPlaying(session, file, virtualSink, seconds);
-                b = GapsPlaying(session, file, bench::VirtualSinkRig::kChipSink, seconds);
-            } else {
-                b = GapsPlaying(session, file, bench::VirtualSinkRig::kChipSink, seconds);
-                a = GapsPlaying(session, file, virtualSink, seconds);
+        std::vector<double> gaps[3], ratios[2];
+        for (int round = 0; round < rounds; ++round) {
+            // By turns, the order changing from round to round.
+            int counts[3];
+            for (int k = 0; k < 3; ++k) {
+                const int path = (round + k) % 3;
+                counts[path] = GapsPlaying(session, file, targets[path], seconds);
+                if (counts[path] < 0) {
+                    return 1;
+                }
+                gaps[path].push_back(counts[path] * per10);
             }
-            if (a < 0 || b < 0) {
-                return 1;
+            for (int path = 0; path < 2; ++path) {
+                ratios[path].push_back((counts[path] + 1.0) / (counts[2] + 1.0));
             }
-            through.push_back(a * per10);
-            straight.push_back(b * per10);
-            ratios.push_back((a + 1.0) / (b + 1.0));
         }
-        const double ratio = bench::Percentile(ratios, 0.5);
+        const auto median = [](const std::vector<double>& v) { return bench::Percentile(v, 0.5); };
         std::printf(
-            "quantum %3d: gaps per 10 s through the virtual sink %.1f, straight into the chip's "
-            "sink %.1f; ratio %.2f (25th-75th percentile %.2f-%.2f, %d pairs of %.0f s); goal: at "
-            "most 1.2\n",
-            quantum, bench::Percentile(through, 0.5), bench::Percentile(straight, 0.5), ratio,
-            bench::Percentile(ratios, 0.25), bench::Percentile(ratios, 0.75), pairs, seconds);
+            "quantum %3d, gaps per 10 s: through the virtual sink %.1f, PipeWire's loopback sink "
+            "%.1f, straight into the chip's sink %.1f\n"
+            "  virtual sink against straight: ratio %.2f (25th-75th percentile %.2f-%.2f); goal: "
+            "at most 1.2\n"
+            "  loopback sink against straight: ratio %.2f (%.2f-%.2f); %d rounds of %.0f s\n",
+            quantum, median(gaps[0]), median(gaps[1]), median(gaps[2]), median(ratios[0]),
+            bench::Percentile(ratios[0], 0.25), bench::Percentile(ratios[0], 0.75),
+            median(ratios[1]), bench::Percentile(ratios[1], 0.25),
+            bench::Percentile(ratios[1], 0.75), rounds, seconds);
         std::fflush(stdout);
-        met = met && ratio <= 1.2;
+        met = met && median(ratios[0]) <= 1.2;
     }
     session.Tool("pw-metadata", {"-n", "settings", "0", "clock.force-quantum", "0"});
     return met ? 0 : 1;
