@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian machine and starts Vocatra: with the chip when one is
 # plugged in, else the demo. Without a display it renders the demo's pages to PNG files.
-# Arguments are passed to Vocatra as they stand.
+# Arguments are passed to Vocatra as they stand; the chip is probed for and the driver extension
+# started all the same (unless the demo is asked for).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -18,16 +19,17 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     exit 0
 fi
 
-if [ "$#" -gt 0 ]; then
-    exec "$program" "$@"
-fi
+# Asked for the demo: nothing to probe.
+for argument in "$@"; do
+    [ "$argument" = --demo ] && exec "$program" "$@"
+done
 probe=0
 "$program" --probe >"build/probe.txt" 2>/dev/null || probe=$?
 if [ "$probe" -eq 2 ]; then
     # A chip is plugged in, but this user may not open it yet: say what to run.
     cat build/probe.txt
     echo "Starting the demo until then."
-    exec "$program" --demo
+    exec "$program" --demo "$@"
 fi
 if [ "$probe" -eq 0 ]; then
     # The chip's room effects and virtual 7.1 go through the driver extension service; without
@@ -46,8 +48,8 @@ if [ "$probe" -eq 0 ]; then
         grep -qE 'ready|already running' "$log" ||
             { echo "The driver extension did not start:"; cat "$log"; }
     fi
-    "$program"
+    "$program" "$@"
     exit
 fi
 echo "Starting the demo: a virtual chip stands in for the real one."
-exec "$program" --demo
+exec "$program" --demo "$@"
