@@ -109,15 +109,13 @@ void EffectProcessor::Set(const ChipEffects& effects) {
 void EffectProcessor::TakeChunk(std::span<const float* const, kFieldChannels> in,
                                 std::size_t offset, std::size_t frames) {
     const float target = upmix_.Upmixed() ? 0.0f : 1.0f;
-    for (std::size_t c = 0; c < kFieldChannels; ++c) {
+    // With the surround channels set aside, only the front pair is taken; the others hold the
+    // silence written when the fade to them ended.
+    const std::size_t taken = surround_ == 0 && target == 0 ? 2 : kFieldChannels;
+    for (std::size_t c = 0; c < taken; ++c) {
         std::transform(in[c] + offset, in[c] + offset + frames, chunk_[c].begin(), Bounded);
     }
     if (surround_ == target) {
-        if (target == 0) {
-            for (std::size_t c = 2; c < kFieldChannels; ++c) {
-                std::fill_n(chunk_[c].begin(), frames, 0.0f);
-            }
-        }
         return;
     }
     for (std::size_t n = 0; n < frames; ++n) {
@@ -125,6 +123,11 @@ void EffectProcessor::TakeChunk(std::span<const float* const, kFieldChannels> in
                                        : std::max(target, surround_ - surroundStep_);
         for (std::size_t c = 2; c < kFieldChannels; ++c) {
             chunk_[c][n] *= surround_;
+        }
+    }
+    if (surround_ == 0) {
+        for (std::size_t c = 2; c < kFieldChannels; ++c) {
+            std::fill(chunk_[c].begin(), chunk_[c].end(), 0.0f);
         }
     }
 }

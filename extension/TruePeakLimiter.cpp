@@ -12,7 +12,7 @@ TruePeakLimiter::TruePeakLimiter(std::uint32_t sampleRate)
       firstAverage_(lookAhead_ / 2),
       secondAverage_(lookAhead_ / 2) {
     // Point p of 1..3 lies p/4 of the way from the sample before the middle of the history to
-    // the one after; a Hann-windowed sinc over the 24 samples around it.
+    // the one after; a Hann-windowed sinc over the 32 samples around it.
     for (std::size_t p = 0; p < kBetween; ++p) {
         const double fraction = static_cast<double>(p + 1) / (kBetween + 1);
         for (std::size_t k = 0; k < kTaps; ++k) {

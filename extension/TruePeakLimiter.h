@@ -26,7 +26,7 @@ class TruePeakLimiter {
 
   private:
     // The true peak is estimated at four times the rate (three points between each two
-    // samples) with a windowed-sinc interpolator of 24 taps a point.
+    // samples) with a windowed-sinc interpolator of 32 taps a point.
     static constexpr std::size_t kTaps = 32;
     static constexpr std::size_t kHalfTaps = kTaps / 2;
     static constexpr std::size_t kBetween = 3;
@@ -51,7 +51,7 @@ class TruePeakLimiter {
     std::size_t wantedAt_ = 0;
     float held_ = 1;  // the least of them
     float envelope_ = 1;
-    // A moving average over `Size` values that is exactly 1 when they all are.
+    // A moving average over its last `size` values that is exactly 1 when they all are.
     class Average {
       public:
         explicit Average(std::size_t size) : values_(size, 1.0f), sum_(static_cast<double>(size)) {}
