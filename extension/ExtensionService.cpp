@@ -106,15 +106,23 @@ void ExtensionService::Serve(VidPid chip) {
         }
         ::unlink(path->c_str());
     }
+    // The socket is made ready under a passing name and then renamed into place: a panel that
+    // sees it appear can connect at once.
+    std::filesystem::path preparing = *path;
+    preparing += ".new";
+    const auto preparingAddress = UnixSocketAddress(preparing);
+    ::unlink(preparing.c_str());
     UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (!listener || ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address),
-                            sizeof *address) != 0) {
+    if (!listener || !preparingAddress ||
+        ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*preparingAddress),
+               sizeof *preparingAddress) != 0) {
         log_.Say(SystemError("cannot serve " + ChipText(chip) + " at " + path->string()));
         return;
     }
-    if (::chmod(path->c_str(), 0600) != 0 || ::listen(listener.get(), kListenBacklog) != 0) {
+    if (::chmod(preparing.c_str(), 0600) != 0 || ::listen(listener.get(), kListenBacklog) != 0 ||
+        ::rename(preparing.c_str(), path->c_str()) != 0) {
         log_.Say(SystemError("cannot serve " + ChipText(chip) + " at " + path->string()));
-        ::unlink(path->c_str());
+        ::unlink(preparing.c_str());
         return;
     }
     chips_.emplace(chip, std::make_unique<ServedChip>(ServedChip{*path, std::move(listener),
@@ -195,15 +203,15 @@ bool ExtensionService::Answer(ClientConnection& client, const ChannelRequest& re
 }
 
 int ExtensionService::PollTimeout() const {
-    if (clients_.empty()) {
+    std::optional<ClientConnection::Clock::time_point> earliest = settleUntil_;
+    for (const ClientConnection& client : clients_) {
+        earliest = earliest ? std::min(*earliest, client.Deadline()) : client.Deadline();
+    }
+    if (!earliest) {
         return -1;
     }
-    auto earliest = clients_.front().Deadline();
-    for (const ClientConnection& client : clients_) {
-        earliest = std::min(earliest, client.Deadline());
-    }
     const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(earliest - ClientConnection::Clock::now());
+        std::chrono::ceil<std::chrono::milliseconds>(*earliest - ClientConnection::Clock::now());
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
@@ -253,8 +261,12 @@ void ExtensionService::Run(int stopFd) {
                 Accept(listening[i], *chips_.at(listening[i]));
             }
         }
-        // Last: following the chips may take sockets and connections away.
         if (fds[1].revents != 0 && !devices_.Monitor->TakeEvents().empty()) {
+            settleUntil_ = now + settings_.DeviceSettle;
+        }
+        // Last: following the chips may take sockets and connections away.
+        if (settleUntil_ && *settleUntil_ <= ClientConnection::Clock::now()) {
+            settleUntil_.reset();
             FollowChips();
         }
     }

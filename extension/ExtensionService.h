@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "ClientConnection.h"
 #include "DriverRequests.h"
@@ -24,6 +25,9 @@ struct ServiceSettings {
     std::chrono::milliseconds ClientTimeout{2000};
     // Connections served at once; more wait in the sockets' queues.
     std::size_t MaxClients = 32;
+    // One plug sends a burst of device events (one per interface and node): the chips are
+    // looked at once, when the events have been quiet this long.
+    std::chrono::milliseconds DeviceSettle{250};
 };
 
 struct ServiceDevices {
@@ -71,6 +75,7 @@ class ExtensionService {
     const ServiceLog& log_;
     std::map<VidPid, std::unique_ptr<ServedChip>> chips_;
     std::list<ClientConnection> clients_;
+    std::optional<ClientConnection::Clock::time_point> settleUntil_;
     bool listUnreadableSaid_ = false;
 };
 

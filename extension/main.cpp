@@ -73,7 +73,8 @@ int main(int argc, char* argv[]) {
             "(systemctl --user start vocatra-extension)");
         return kCannotRunHere;
     }
-    const auto lock = vocatra::extension::ServiceLock::Acquire(*runtime / "vocatra");
+    const auto lock =
+        vocatra::extension::ServiceLock::Acquire(vocatra::ExtensionChannelFolder(*runtime));
     if (!lock) {
         log.Say(vocatra::Utf16ToUtf8(lock.error().message));
         return kCannotRunHere;

@@ -1,5 +1,6 @@
 #include "app/DevicePresence.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -12,6 +13,7 @@ namespace vocatra {
 void DevicePresence::Show(DeviceState state) {
     State = state;
     DeviceActive = state == DeviceState::Active;
+    settings_.WritesEnabled = DeviceActive ? 1 : 0;
     host_.ShowDeviceState(state);
 }
 
@@ -21,15 +23,16 @@ void DevicePresence::TakeIds(const DeviceSearchResult& result) {
     DeviceProductId = ids.ProductId;
 }
 
-void DevicePresence::SayWhenRefused() {
+DeviceState DevicePresence::SayWhenRefused() {
     const auto refusal = ChipAccessRefusal(services_.Hid, DeviceVendorId, DeviceProductId);
     if (!refusal) {
-        return;
+        return DeviceState::Absent;
     }
     Diagnostic(*refusal);
     if (!std::exchange(refusalShown_, true)) {
         host_.ShowAccessRefused(*refusal);
     }
+    return DeviceState::PresentWithoutAccess;
 }
 
 void DevicePresence::DetectDevice(const SupportedDevices& devices) {
@@ -40,12 +43,18 @@ void DevicePresence::DetectDevice(const SupportedDevices& devices) {
         state = services_.Driver.ProbeDriverChannel(DeviceVendorId, DeviceProductId) == 0
                     ? DeviceState::Active
                     : DeviceState::PresentWithoutDriver;
+    } else if (DeviceVendorId != 0) {
+        state = SayWhenRefused();
     }
     Show(state);
-    settings_.WritesEnabled = state == DeviceState::Active ? 1 : 0;
-    if (!DeviceHandle && DeviceVendorId != 0) {
-        SayWhenRefused();
-    }
+}
+
+void DevicePresence::Activate() {
+    host_.RestoreLedLine();
+    Show(DeviceState::Active);
+    services_.Sleep.Sleep(std::chrono::milliseconds(100));
+    services_.Driver.InitDriverChannel(SpeakerVector{});
+    host_.ReapplySettings();
 }
 
 void DevicePresence::OnDeviceChange(const DeviceEvent& event) {
@@ -67,8 +76,10 @@ void DevicePresence::OnDeviceArrival(const DeviceEvent&) {
     if (!MicStateKnown && host_.ReadMicStateOfChip(DeviceVendorId, DeviceProductId)) {
         MicStateKnown = true;
     }
-    if (DeviceHandle) {
-        return;  // the chip found at start-up is still there
+    // The chip found at start-up is still there, or one plug's later events: the chip has had
+    // its arrival sequence.
+    if (DeviceHandle || DeviceActive) {
+        return;
     }
     Diagnostic(u"DeviceArrival2");
     CDeviceIdMgr list(services_.Cipher, listKey_);
@@ -80,25 +91,38 @@ void DevicePresence::OnDeviceArrival(const DeviceEvent&) {
     TakeIds(found);
     ChipHandle handle = OpenChip(services_.Hid, DeviceVendorId, DeviceProductId);
     if (!handle) {
-        Show(DeviceState::Absent);
-        settings_.WritesEnabled = 0;
-        SayWhenRefused();
+        Show(SayWhenRefused());
     } else if (services_.Driver.ProbeDriverChannel(DeviceVendorId, DeviceProductId) == 0) {
-        settings_.WritesEnabled = 1;
-        host_.RestoreLedLine();
-        Show(DeviceState::Active);
-        Diagnostic(u"DeviceArrival drivein");
         handle.reset();
+        Activate();
+        Diagnostic(u"DeviceArrival drivein");
     } else {
-        settings_.WritesEnabled = 0;
         handle.reset();
         Show(DeviceState::PresentWithoutDriver);
         Diagnostic(u"DeviceArrival undrive");
     }
-    if (DeviceActive) {
-        services_.Sleep.Sleep(std::chrono::milliseconds(100));
+}
+
+void DevicePresence::OnChannelEvents(const std::vector<ChannelEvent>& events) {
+    if (State != DeviceState::Active && State != DeviceState::PresentWithoutDriver) {
+        return;  // no chip to serve
+    }
+    const std::u16string served = ExtensionDeviceName(DeviceVendorId, DeviceProductId);
+    const bool started = std::any_of(events.begin(), events.end(), [&](const ChannelEvent& e) {
+        return e.Kind == ChannelEventKind::Appeared && e.DeviceName == served;
+    });
+    if (services_.Driver.ProbeDriverChannel(DeviceVendorId, DeviceProductId) != 0) {
+        if (DeviceActive) {
+            Diagnostic(u"DriverGone");
+            Show(DeviceState::PresentWithoutDriver);
+        }
+    } else if (!DeviceActive) {
+        Diagnostic(u"DriverCame");
+        Activate();
+    } else if (started) {
+        Diagnostic(u"DriverRestarted");
         services_.Driver.InitDriverChannel(SpeakerVector{});
-        host_.ReapplySettings();
+        host_.ResendDriverSettings();
     }
 }
 
@@ -110,7 +134,6 @@ void DevicePresence::OnDeviceRemoval(const DeviceEvent& event) {
     if (ids.VendorId != DeviceVendorId || ids.ProductId != DeviceProductId) {
         return;
     }
-    settings_.WritesEnabled = 0;
     MicStateKnown = false;
     Show(DeviceState::Absent);
     if (DeviceHandle) {

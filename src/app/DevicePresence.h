@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "app/DeviceSearch.h"
 #include "device/DeviceState.h"
 #include "device/DriverChannel.h"
 #include "device/HidTransport.h"
+#include "platform/ChannelWatch.h"
 #include "platform/DesCipher.h"
 #include "platform/DeviceMonitor.h"
 #include "platform/DeviceTree.h"
@@ -34,6 +36,8 @@ class DevicePresenceHost {
     virtual void ShowAccessRefused(std::u16string_view message) = 0;
     // Sends the current settings to the chip again: an arriving chip has forgotten them.
     virtual void ReapplySettings() = 0;
+    // Sends the driver extension's part of the settings again: a new extension knows nothing.
+    virtual void ResendDriverSettings() = 0;
 };
 
 struct DeviceServices {
@@ -64,6 +68,9 @@ class DevicePresence {
     void OnDeviceRemoval(const DeviceEvent& event);
     // Runs OnDeviceChange for every event the monitor has pending.
     void HandlePendingEvents(DeviceMonitor& monitor);
+    // The driver extension came, went or started afresh: the chip is unlocked, locked, or
+    // given the user's choices again.
+    void OnChannelEvents(const std::vector<ChannelEvent>& events);
 
     std::uint16_t DeviceVendorId = 0;
     std::uint16_t DeviceProductId = 0;
@@ -76,8 +83,10 @@ class DevicePresence {
     void Show(DeviceState state);
     void TakeIds(const DeviceSearchResult& result);
     // The chip found did not open: when its node refuses this user, a diagnostic line every
-    // time and a box the first time.
-    void SayWhenRefused();
+    // time and a box the first time. The state it is shown in.
+    DeviceState SayWhenRefused();
+    // The chip and its extension are there: unlocked, and told everything again.
+    void Activate();
 
     DeviceServices services_;
     DevicePresenceHost& host_;

@@ -7,8 +7,9 @@
 namespace vocatra {
 
 // The main window's timers: the speaker field's motion every 20 ms and the test tone's bee
-// every 10 ms. Each runs only while it has something to do.
-enum class FormTimer { SpeakerMotion, Bee };
+// every 10 ms, each running only while it has something to do; and one tick 250 ms after the
+// device events of a plug or unplug have stopped coming (started again, it waits anew).
+enum class FormTimer { SpeakerMotion, Bee, DeviceSettle };
 
 // What the main window's logic asks of the toolkit that shows it.
 class FormHost {

@@ -2,6 +2,7 @@
 
 #include "platform/CaptureSource.h"
 #include "platform/ChannelTransport.h"
+#include "platform/ChannelWatch.h"
 #include "platform/DesCipher.h"
 #include "platform/DeviceMonitor.h"
 #include "platform/DeviceTree.h"
@@ -22,6 +23,7 @@ struct PlatformServices {
     DeviceTree& Tree;
     DeviceMonitor& Monitor;
     ChannelTransport& Channel;
+    ChannelWatch& ChannelEvents;
     DesCipher& Cipher;
     Sleeper& Sleep;
     PictureLoader& Pictures;

@@ -9,6 +9,9 @@
 namespace vocatra {
 namespace {
 
+constexpr std::u16string_view kStartServiceCommand =
+    u"systemctl --user enable --now vocatra-extension";
+
 struct MomentaryButton {
     std::int32_t Tag;
     std::string_view Picture;
@@ -122,6 +125,20 @@ bool PointerDispatch::TestToneRunning() const {
 }
 
 void PointerDispatch::ShowNoDeviceWarning() {
+    // The box names why the controls are locked: the chip missing, the driver service not
+    // running (with the command that starts it), or the chip closed to this user.
+    switch (p_.Window.State().Device) {
+        case DeviceState::PresentWithoutDriver:
+            p_.Host.ShowWarning(p_.Window.LanguageText(u"LabelWarningNoService") + u"\n\n" +
+                                std::u16string(kStartServiceCommand));
+            return;
+        case DeviceState::PresentWithoutAccess:
+            p_.Host.ShowWarning(p_.Window.LanguageText(u"LabelWarningNoAccess"));
+            return;
+        case DeviceState::Active:
+        case DeviceState::Absent:
+            break;
+    }
     p_.Host.ShowWarning(p_.Window.LanguageText(u"LabelWarning"));
 }
 

@@ -15,9 +15,13 @@ void SettingsReplay::Resend() {
     p_.Chip.SwitchEqEngine(eq || d3);
     p_.Chip.Write3dLevels(s.WritesEnabled != 0);
     p_.Chip.Switch3dEngine(d3);
+    ResendToDriver();
+    p_.Chip.RestoreLedLine(s.LedOn);
+}
+
+void SettingsReplay::ResendToDriver() {
     p_.Effects.SendEffect();
     p_.Speakers.SendCurrentVector();
-    p_.Chip.RestoreLedLine(s.LedOn);
 }
 
 }  // namespace vocatra

@@ -22,6 +22,8 @@ class SettingsReplay {
     explicit SettingsReplay(Parts parts) : p_(parts) {}
 
     void Resend();
+    // The environment and the speaker field with its switch: what the driver extension keeps.
+    void ResendToDriver();
 
   private:
     Parts p_;

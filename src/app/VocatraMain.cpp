@@ -1,6 +1,7 @@
 #include "app/VocatraMain.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/DeviceListKey.h"
 #include "common/Diagnostics.h"
@@ -183,10 +184,32 @@ void TAudioMainForm::OnPointerRelease(std::int32_t x, std::int32_t y, std::int32
 }
 
 void TAudioMainForm::OnDeviceEvents() {
-    for (const DeviceEvent& event : services_.Monitor.TakeEvents()) {
-        presence_.OnDeviceChange(event);
+    std::vector<DeviceEvent> events = services_.Monitor.TakeEvents();
+    if (events.empty()) {
+        return;
+    }
+    std::move(events.begin(), events.end(), std::back_inserter(unsettledEvents_));
+    host_.RunTimer(FormTimer::DeviceSettle, true);
+}
+
+void TAudioMainForm::OnDevicesSettled() {
+    // One plug or unplug sends an event per interface and node: the chip's removals are
+    // followed, then a single arrival looks at what is there now.
+    bool arrived = false;
+    for (const DeviceEvent& event : std::exchange(unsettledEvents_, {})) {
+        if (event.Kind == DeviceEventKind::Removal) {
+            presence_.OnDeviceRemoval(event);
+        } else if (!arrived) {
+            arrived = true;
+            presence_.OnDeviceArrival(event);
+        }
         host_.LetPendingMessagesRun();
     }
+}
+
+void TAudioMainForm::OnChannelEvents() {
+    presence_.OnChannelEvents(services_.ChannelEvents.TakeEvents());
+    host_.Refresh();
 }
 
 void TAudioMainForm::FollowResumes(ResumeWatch& watch) {
@@ -216,10 +239,16 @@ void TAudioMainForm::OnSoundServerEvents() {
 }
 
 void TAudioMainForm::OnTimer(FormTimer timer) {
-    if (timer == FormTimer::SpeakerMotion) {
-        field_.Tick();
-    } else {
-        tone_.Tick();
+    switch (timer) {
+        case FormTimer::SpeakerMotion:
+            field_.Tick();
+            break;
+        case FormTimer::Bee:
+            tone_.Tick();
+            break;
+        case FormTimer::DeviceSettle:
+            OnDevicesSettled();
+            break;
     }
     host_.Refresh();
 }
@@ -309,6 +338,10 @@ bool TAudioMainForm::ReadMicStateOfChip(std::uint16_t, std::uint16_t) {
 
 void TAudioMainForm::ReapplySettings() {
     replay_.Resend();
+}
+
+void TAudioMainForm::ResendDriverSettings() {
+    replay_.ResendToDriver();
 }
 
 void TAudioMainForm::CloseLevelMeterCapture() {

@@ -49,8 +49,11 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     void OnPointerRelease(std::int32_t x, std::int32_t y, std::int32_t screenX,
                           std::int32_t screenY);
 
-    // The device monitor has events pending.
+    // The device monitor has events pending; they are followed once they settle.
     void OnDeviceEvents();
+    // Readable when the driver extension's watch has events pending; -1 without a watch.
+    int ChannelEventsDescriptor() const { return services_.ChannelEvents.FileDescriptor(); }
+    void OnChannelEvents();
     // From now on each wake-up of the system sends the current settings to the active chip.
     void FollowResumes(ResumeWatch& watch);
     // The chip's microphone state, read from the sound server once the window has shown: the
@@ -98,11 +101,13 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     void CloseLevelMeterCapture() override;
     void ShowAccessRefused(std::u16string_view message) override;
     void ReapplySettings() override;
+    void ResendDriverSettings() override;
     // ChipTarget
     std::uint16_t VendorId() const override { return presence_.DeviceVendorId; }
     std::uint16_t ProductId() const override { return presence_.DeviceProductId; }
     bool Present() const override { return presence_.DeviceHandle != nullptr; }
 
+    void OnDevicesSettled();
     // The features' controls onto a freshly applied skin.
     void FollowSkin();
     void AddStartUpWarning(std::u16string_view text);
@@ -134,6 +139,7 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     PointerDispatch pointer_;
     SettingsReplay replay_;
     KeyboardControl keyboard_;
+    std::vector<DeviceEvent> unsettledEvents_;
     std::optional<std::u16string> startUpWarning_;
     bool startingUp_ = true;
 };

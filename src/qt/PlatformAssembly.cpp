@@ -33,6 +33,9 @@ PlatformAssembly::PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTr
         tree_ = &real_->Tree;
         monitor_ = real_->Monitor ? static_cast<DeviceMonitor*>(real_->Monitor.get()) : &quiet_;
         channel_ = &real_->Channel;
+        if (real_->ChannelEvents) {
+            channelEvents_ = real_->ChannelEvents.get();
+        }
         sleeper_ = &real_->Sleep;
         resume_ = std::make_unique<LogindResumeWatch>();
     } else {
@@ -88,8 +91,9 @@ void PlatformAssembly::AfterFirstFrame() {
 }
 
 PlatformServices PlatformAssembly::Services() {
-    return PlatformServices{*hid_,     *tree_, *monitor_, *channel_, cipher_,   *sleeper_,
-                            pictures_, text_,  *tone_,    *mic_,     *capture_, *listen_};
+    return PlatformServices{*hid_,   *tree_,    *monitor_, *channel_, *channelEvents_,
+                            cipher_, *sleeper_, pictures_, text_,     *tone_,
+                            *mic_,   *capture_, *listen_};
 }
 
 }  // namespace vocatra

@@ -12,6 +12,7 @@
 #include "platform/linux/NettleDesCipher.h"
 #include "platform/linux/PulseMicrophone.h"
 #include "platform/sim/DemoDevices.h"
+#include "platform/sim/SimChannelWatch.h"
 #include "platform/sim/SimMicrophone.h"
 #include "qt/DemoMicrophone.h"
 #include "qt/QtPictureLoader.h"
@@ -40,6 +41,7 @@ class PlatformAssembly {
     // Once the window has shown: what the sound server keeps from a crashed run is cleared.
     void AfterFirstFrame();
     DeviceMonitor& Monitor() { return *monitor_; }
+    ChannelWatch& ChannelEvents() { return *channelEvents_; }
     ResumeWatch& Resume() { return *resume_; }
 
   private:
@@ -49,11 +51,13 @@ class PlatformAssembly {
 
     std::unique_ptr<LinuxDevices> real_;
     std::unique_ptr<sim::DemoDevices> memory_;
-    sim::SimDeviceMonitor quiet_;  // stands in when the real monitor cannot be set up
+    sim::SimDeviceMonitor quiet_;        // stands in when the real monitor cannot be set up
+    sim::SimChannelWatch quietChannel_;  // the same for the extension's watch, and the demo's
     HidBus* hid_ = nullptr;
     DeviceTree* tree_ = nullptr;
     DeviceMonitor* monitor_ = nullptr;
     ChannelTransport* channel_ = nullptr;
+    ChannelWatch* channelEvents_ = &quietChannel_;
     Sleeper* sleeper_ = nullptr;
     std::unique_ptr<ProtocolTrace> trace_;
     std::unique_ptr<TracingHidBus> tracedHid_;

@@ -21,6 +21,10 @@ QtFormHost::QtFormHost(const QString& title, QObject* parent) : QObject(parent),
     connect(&speakerMotion_, &QTimer::timeout, this,
             [this] { form_->OnTimer(FormTimer::SpeakerMotion); });
     connect(&bee_, &QTimer::timeout, this, [this] { form_->OnTimer(FormTimer::Bee); });
+    deviceSettle_.setSingleShot(true);
+    deviceSettle_.setInterval(250);
+    connect(&deviceSettle_, &QTimer::timeout, this,
+            [this] { form_->OnTimer(FormTimer::DeviceSettle); });
 }
 
 QtFormHost::~QtFormHost() = default;
@@ -58,6 +62,12 @@ void QtFormHost::Attach(TAudioMainForm& form, MainWindow& window, DeviceMonitor&
             std::make_unique<QSocketNotifier>(monitor.FileDescriptor(), QSocketNotifier::Read);
         connect(deviceEvents_.get(), &QSocketNotifier::activated, this,
                 [this] { form_->OnDeviceEvents(); });
+    }
+    if (form.ChannelEventsDescriptor() >= 0) {
+        channelEvents_ = std::make_unique<QSocketNotifier>(form.ChannelEventsDescriptor(),
+                                                           QSocketNotifier::Read);
+        connect(channelEvents_.get(), &QSocketNotifier::activated, this,
+                [this] { form_->OnChannelEvents(); });
     }
     connect(&window, &MainWindow::firstPainted, this, &QtFormHost::OnFirstFrame,
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
@@ -121,6 +131,10 @@ void QtFormHost::Minimize() {
 }
 
 void QtFormHost::RunTimer(FormTimer timer, bool running) {
+    if (timer == FormTimer::DeviceSettle) {
+        running ? deviceSettle_.start() : deviceSettle_.stop();
+        return;
+    }
     QTimer& chosen = timer == FormTimer::SpeakerMotion ? speakerMotion_ : bee_;
     if (!running) {
         chosen.stop();

@@ -52,10 +52,12 @@ class QtFormHost final : public QObject, public FormHost {
     TAudioMainForm* form_ = nullptr;
     MainWindow* window_ = nullptr;
     std::unique_ptr<QSocketNotifier> deviceEvents_;
+    std::unique_ptr<QSocketNotifier> channelEvents_;
     std::vector<std::unique_ptr<QSocketNotifier>> soundServerEvents_;
     std::unique_ptr<SecondaryDialogs> dialogs_;
     QTimer speakerMotion_;
     QTimer bee_;
+    QTimer deviceSettle_;
     bool boot_ = false;
     bool firstActivationDone_ = false;
 };

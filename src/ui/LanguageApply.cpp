@@ -230,6 +230,8 @@ std::u16string_view DeviceLabelKey(DeviceState device) {
             return u"LabelActive";
         case DeviceState::PresentWithoutDriver:
             return u"LabelUnDriver";
+        case DeviceState::PresentWithoutAccess:
+            return u"LabelNoAccess";
         case DeviceState::Absent:
             break;
     }

@@ -31,8 +31,8 @@ const std::vector<LanguageSection>& KeyTable() {
          kEveryPage,
          {u"LabelMenu1", u"LabelMenu2", u"LabelMenu3", u"LabelPageEQ", u"LabelPage3D",
           u"LabelPageEffect", u"LabelPageMic", u"LabelPageVirtual7ch1", u"LabelActive",
-          u"LabelUnDriver", u"LabelUnactive", u"LabelSync", u"LabelSetting", u"LabelSX",
-          u"LabelFeatures", u"LabelCompanyName", u"DeviceInLabel", u"DeviceOutLabel"}},
+          u"LabelUnDriver", u"LabelUnactive", u"LabelNoAccess", u"LabelSync", u"LabelSetting",
+          u"LabelSX", u"LabelFeatures", u"LabelCompanyName", u"DeviceInLabel", u"DeviceOutLabel"}},
         {u"EQ",
          kEqPage,
          {u"LabelEQEnable", u"LableEQ3DEnable", u"LabelEQReset", u"LabelEQS1", u"LabelEQS2",
@@ -52,7 +52,7 @@ const std::vector<LanguageSection>& KeyTable() {
          {u"Label7ch1Enable", u"LabelVirtualClockwise", u"LabelVirtualCounterclockwise",
           u"LabelVirtualEnlarge", u"LabelVirtualNarrow", u"Label7ch1Reset"}},
         {u"About", kEveryPage, {u"LabelAbout", u"LabelWeb"}},
-        {u"Main", kEveryPage, {u"LabelWarning"}},
+        {u"Main", kEveryPage, {u"LabelWarning", u"LabelWarningNoService", u"LabelWarningNoAccess"}},
         // Optional tooltips, which also name the controls that show no caption.
         {u"Tips",
          kEveryPage,
@@ -130,6 +130,33 @@ Result<T> ReadGlobalNumber(const IniDocument& document, std::u16string_view key,
 }
 
 const LanguageEntry kEmptyEntry{};
+
+// Keys that packs made before them leave out: such a pack shows the English text in the look
+// of the older key beside it.
+struct LaterKey {
+    std::u16string_view Key;
+    std::u16string_view LookOf;
+    std::u16string_view English;
+};
+constexpr LaterKey kLaterKeys[] = {
+    {u"LabelNoAccess", u"LabelUnactive", u"Headset found, no permission"},
+    {u"LabelWarningNoService", u"LabelWarning",
+     u"The headset is plugged in but Vocatra's driver service is not running. Start it with "
+     u"this command:"},
+    {u"LabelWarningNoAccess", u"LabelWarning",
+     u"The headset is plugged in but this user may not open it. Install Vocatra's udev rule, "
+     u"then plug the headset in again."},
+};
+
+void FillLaterKeys(LanguageTable& table) {
+    for (const LaterKey& later : kLaterKeys) {
+        LanguageEntry& entry = table.MutableEntry(later.Key);
+        if (entry.Text.empty()) {
+            entry = table.Entry(later.LookOf);
+            entry.Text = later.English;
+        }
+    }
+}
 
 }  // namespace
 
@@ -226,6 +253,7 @@ Status LoadLanguage(const std::filesystem::path& languageFile, bool oldLayout,
             table.Entries[std::u16string(key)] = std::move(entry).value();
         }
     }
+    FillLaterKeys(table);
     return Ok();
 }
 

@@ -40,6 +40,7 @@ struct RecordingHost final : DevicePresenceHost {
             OnReapply();
         }
     }
+    void ResendDriverSettings() override { ++DriverResends; }
 
     std::vector<DeviceState> Shown;
     std::vector<std::u16string> Refusals;
@@ -47,6 +48,7 @@ struct RecordingHost final : DevicePresenceHost {
     int MicReads = 0;
     int CaptureCloses = 0;
     int Reapplies = 0;
+    int DriverResends = 0;
     std::function<void()> OnReapply;
     bool EndpointFound = true;
 };
@@ -178,10 +180,13 @@ TEST_F(DevicePresenceTest, UnplugAndReplugOfAnActiveChip) {
               (std::vector<std::u16string>{u"DeviceArrival1", u"DeviceArrival2",
                                            u"DeviceArrival drivein"}));
 
-    // A later unrelated arrival searches again and shows the same state.
+    // The plug's later events, or an unrelated arrival, leave the served chip alone.
+    extension_.Requests.clear();
     presence_.OnDeviceChange(Arrival());
-    EXPECT_EQ(host_.Shown.back(), DeviceState::Active);
-    EXPECT_EQ(host_.Shown.size(), 4u);
+    presence_.OnDeviceChange(Arrival());
+    EXPECT_EQ(host_.Shown.size(), 3u);
+    EXPECT_EQ(host_.Reapplies, 1);
+    EXPECT_TRUE(extension_.Requests.empty());
 }
 
 TEST_F(DevicePresenceTest, ArrivalWhileTheStartUpHandleIsHeldOnlyReadsTheMicrophone) {
@@ -276,12 +281,66 @@ TEST_F(DevicePresenceTest, AChipTheUserMayNotOpenIsSaidAtEveryFindAndShownOnce) 
         u"then unplug the headset and plug it in again.";
     DiagnosticCapture lines;
     Detect();
-    EXPECT_EQ(presence_.State, DeviceState::Absent);
+    EXPECT_EQ(presence_.State, DeviceState::PresentWithoutAccess);
     presence_.OnDeviceChange(Arrival());
     presence_.OnDeviceChange(Arrival());
-    EXPECT_EQ(presence_.State, DeviceState::Absent);
+    EXPECT_EQ(presence_.State, DeviceState::PresentWithoutAccess);
+    EXPECT_EQ(settings_.WritesEnabled, 0);
     EXPECT_EQ(host_.Refusals, std::vector<std::u16string>{said});
     EXPECT_EQ(std::count(lines.lines().begin(), lines.lines().end(), said), 3);
+}
+
+TEST_F(DevicePresenceTest, TheDriverServiceIsFollowedAsItStartsStopsAndStartsAgain) {
+    const std::u16string served = u"\\\\.\\Class#VocatraExtension&D5F2&9001";
+    const ChannelEvent appeared{ChannelEventKind::Appeared, served};
+    const ChannelEvent vanished{ChannelEventKind::Vanished, served};
+    const ChannelEvent otherChip{ChannelEventKind::Appeared,
+                                 u"\\\\.\\Class#VocatraExtension&1234&0001"};
+    struct Step {
+        const char* name;
+        bool running;
+        std::vector<ChannelEvent> events;
+        DeviceState state;
+        int reapplies;      // the whole arrival traffic
+        int driverResends;  // the driver's part alone, after its own start sequence
+    };
+    const Step steps[] = {
+        {"started after the panel", true, {appeared}, DeviceState::Active, 1, 0},
+        {"another chip's socket", true, {otherChip}, DeviceState::Active, 1, 0},
+        {"stopped", false, {vanished}, DeviceState::PresentWithoutDriver, 1, 0},
+        {"started again", true, {appeared}, DeviceState::Active, 2, 0},
+        {"restarted at once", true, {vanished, appeared}, DeviceState::Active, 2, 1},
+        {"ended without removing its socket", false, {}, DeviceState::PresentWithoutDriver, 2, 1},
+    };
+    extension_.Present = false;
+    Detect();
+    ASSERT_EQ(presence_.State, DeviceState::PresentWithoutDriver);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        extension_.Present = step.running;
+        extension_.Requests.clear();
+        presence_.OnChannelEvents(step.events);
+        EXPECT_EQ(presence_.State, step.state);
+        EXPECT_EQ(settings_.WritesEnabled, step.state == DeviceState::Active ? 1 : 0);
+        EXPECT_EQ(host_.Reapplies, step.reapplies);
+        EXPECT_EQ(host_.DriverResends, step.driverResends);
+    }
+    // A new service hears the start sequence before the settings.
+    extension_.Present = true;
+    presence_.OnChannelEvents({appeared});
+    extension_.Requests.clear();
+    presence_.OnChannelEvents({vanished, appeared});
+    ASSERT_EQ(extension_.Requests.size(), 3u);
+    EXPECT_EQ(extension_.Requests[1].Input, std::vector<std::uint8_t>(72, 0));
+}
+
+TEST_F(DevicePresenceTest, WithoutAChipTheDriverServiceIsNotAsked) {
+    tree_.Ids.clear();
+    Detect();
+    presence_.OnChannelEvents(
+        {{ChannelEventKind::Appeared, u"\\\\.\\Class#VocatraExtension&D5F2&9001"}});
+    EXPECT_EQ(presence_.State, DeviceState::Absent);
+    EXPECT_TRUE(extension_.Requests.empty());
 }
 
 }  // namespace

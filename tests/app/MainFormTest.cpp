@@ -12,6 +12,7 @@
 #include "platform/ExtensionControlCodes.h"
 #include "platform/linux/NettleDesCipher.h"
 #include "platform/sim/RecordingSleeper.h"
+#include "platform/sim/SimChannelWatch.h"
 #include "platform/sim/SimDeviceMonitor.h"
 #include "platform/sim/SimDeviceTree.h"
 #include "platform/sim/SimHidBus.h"
@@ -82,8 +83,8 @@ class MainFormTest : public testing::Test {
     TAudioMainForm& Start() {
         form_ = std::make_unique<TAudioMainForm>(
             config_,
-            PlatformServices{bus_, tree_, monitor_, extension_, cipher_, sleeper_, pictures_, text_,
-                             tone_, mic_, mic_, mic_},
+            PlatformServices{bus_, tree_, monitor_, extension_, channelEvents_, cipher_, sleeper_,
+                             pictures_, text_, tone_, mic_, mic_, mic_},
             host_);
         const Status started = form_->MainWindowConstruction({1280, 1024, 96});
         EXPECT_TRUE(started.ok()) << (started.ok() ? "" : Utf16ToUtf8(started.error().message));
@@ -104,6 +105,14 @@ class MainFormTest : public testing::Test {
 
     Ops Traffic() { return test::TakeRegisterTraffic(chip_); }
 
+    // The monitor's events, followed once they have settled, as the window's timer does.
+    void Settle() {
+        form_->OnDeviceEvents();
+        ASSERT_TRUE(host_.timers[FormTimer::DeviceSettle]);
+        host_.timers[FormTimer::DeviceSettle] = false;
+        form_->OnTimer(FormTimer::DeviceSettle);
+    }
+
     test::TempFolder home_;
     std::string savedHome_ = std::getenv("HOME") ? std::getenv("HOME") : "/";
     AppConfig config_;
@@ -111,6 +120,7 @@ class MainFormTest : public testing::Test {
     sim::SimHidBus bus_;
     sim::SimDeviceTree tree_;
     sim::SimDeviceMonitor monitor_;
+    sim::SimChannelWatch channelEvents_;
     sim::VirtualExtension extension_{u"\\\\.\\Class#VocatraExtension&D5F2&9001"};
     NettleDesCipher cipher_;
     sim::RecordingSleeper sleeper_;
@@ -479,13 +489,19 @@ TEST_F(MainFormTest, AChipThatForgotItsRegistersGetsTheSettingsBack) {
     tree_.Ids.clear();
     monitor_.Raise({DeviceEventKind::Removal, std::u16string(kHidInterfaceClass),
                     u"HID#VID_D5F2&PID_9001#/devices/usb1/1-1/1-1:1.3/hidraw0"});
-    form.OnDeviceEvents();
+    Settle();
     ASSERT_FALSE(form.Presence().DeviceActive);
     bus_.Add("/dev/hidraw0", chip_);
     tree_.Ids = {u"USB\\VID_D5F2&PID_9001&REV_0100&MI_00"};
-    monitor_.Raise({DeviceEventKind::Arrival, u"{usb_device}", u"USB#whatever"});
-    form.OnDeviceEvents();
+    // One plug, an event per interface and node: one arrival sequence.
+    for (const char16_t* path : {u"USB#if0", u"USB#if1", u"USB#if3", u"HID#hidraw0"}) {
+        monitor_.Raise({DeviceEventKind::Arrival, u"{usb_interface}", path});
+    }
+    Settle();
     ASSERT_TRUE(form.Presence().DeviceActive);
+    EXPECT_EQ(std::count_if(extension_.Requests.begin(), extension_.Requests.end(),
+                            [](const auto& r) { return r.Code == kCodeSetEnvironment; }),
+              1);
     expectSettingsBack();
 
     // Asleep with the system while it stayed plugged in.
@@ -497,7 +513,7 @@ TEST_F(MainFormTest, AChipThatForgotItsRegistersGetsTheSettingsBack) {
     forget();
     monitor_.Raise({DeviceEventKind::Removal, std::u16string(kHidInterfaceClass),
                     u"HID#VID_D5F2&PID_9001#/devices/usb1/1-1/1-1:1.3/hidraw0"});
-    form.OnDeviceEvents();
+    Settle();
     chip_.Log.clear();
     resumes.Resume();
     EXPECT_TRUE(chip_.Log.empty());
@@ -667,12 +683,12 @@ TEST_F(MainFormMicrophoneTest, ArrivalsReadUntilKnownAndASkinSwitchReadsAgain) {
 
     mic_.Device = UsbIds{0xD5F2, 0x9001};
     monitor_.Raise({DeviceEventKind::Arrival, u"{sound}", u"USB#whatever"});
-    form.OnDeviceEvents();
+    Settle();
     EXPECT_TRUE(form.Presence().MicStateKnown);
     EXPECT_EQ(form.Settings().MicGainPercent, 40);
     mic_.Requests.clear();
     monitor_.Raise({DeviceEventKind::Arrival, u"{sound}", u"USB#whatever"});
-    form.OnDeviceEvents();
+    Settle();
     EXPECT_TRUE(mic_.Requests.empty());
 
     mic_.GainPercent = 55;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -64,6 +65,31 @@ class ExtensionEndToEnd : public testing::Test {
                               Qt::NoModifier);
             QApplication::sendEvent(window_.get(), &event);
         }
+    }
+
+    // The text of the box a click brings up; empty when none comes.
+    QString WarningOfClick(std::string_view control) {
+        QString warning;
+        QTimer::singleShot(0, [&warning] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                warning = box->text();
+                box->close();
+            }
+        });
+        Click(control);
+        return warning;
+    }
+
+    // Runs the panel's events until the chip's state is `state`; false after ten seconds.
+    bool WaitForState(DeviceState state) {
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        while (form_->Presence().State != state) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return true;
     }
 
     std::filesystem::path Socket() const {
@@ -175,16 +201,92 @@ TEST_F(ExtensionEndToEnd, WithoutTheServiceTheChipIsPresentWithoutDriverAndLeftA
     testbed_.AddUsbChip(chip_);
     StartPanel();
     EXPECT_EQ(form_->Presence().State, DeviceState::PresentWithoutDriver);
-    bool warned = false;
-    QTimer::singleShot(0, [&warned] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            warned = true;
-            box->close();
-        }
-    });
-    Click("EQS2Image");
-    EXPECT_TRUE(warned) << "the locked control did not say why";
+    EXPECT_EQ(form_->Window().Form().Get("DeviceActiveLabel").Caption,
+              u"Driver service not running");
+    const QString warning = WarningOfClick("EQS2Image");
+    EXPECT_TRUE(warning.contains(QStringLiteral("systemctl --user enable --now vocatra-extension")))
+        << "the locked control did not say how to start the service: " << warning.toStdString();
     EXPECT_TRUE(chip_.Log.empty());
+}
+
+TEST_F(ExtensionEndToEnd, AChipTheUserMayNotOpenIsShownAsFoundWithoutPermission) {
+    testbed_.DenyAccess(testbed_.AddUsbChip(chip_));
+    const test::FilePermissionsObeyed obeyed;
+    StartPanel();
+    EXPECT_EQ(form_->Presence().State, DeviceState::PresentWithoutAccess);
+    EXPECT_EQ(form_->Window().Form().Get("DeviceActiveLabel").Caption,
+              u"Headset found, no permission");
+    const auto startUp = form_->TakeStartUpWarning();
+    ASSERT_TRUE(startUp);
+    EXPECT_TRUE(startUp->find(u"udevadm") != std::u16string::npos);
+    const QString warning = WarningOfClick("EQS2Image");
+    EXPECT_TRUE(warning.contains(QStringLiteral("may not open it"))) << warning.toStdString();
+}
+
+TEST_F(ExtensionEndToEnd, OnePlugIsOneArrivalHoweverManyEventsItSends) {
+    const auto usb = testbed_.AddUsbChip(chip_);
+    auto service = StartService();
+    StartPanel();
+    ASSERT_EQ(form_->Presence().State, DeviceState::Active);
+
+    testbed_.Uevent(usb.Hidraw, "remove");
+    testbed_.Remove(usb);
+    testbed_.Uevent(keyboardUsb_.Interfaces[0], "add");  // shows the service the chip gone
+    ASSERT_TRUE(WaitForState(DeviceState::Absent));
+    ASSERT_TRUE(service->WaitForError("no longer serving D5F2:9001")) << service->Err();
+
+    // Plugged in again: an event for the device, each interface and the node.
+    const auto again = testbed_.AddUsbChip(chip_);
+    testbed_.Uevent(again.Device, "add");
+    for (const std::string& interface : again.Interfaces) {
+        testbed_.Uevent(interface, "add");
+    }
+    testbed_.Uevent(again.Hidraw, "add");
+    ASSERT_TRUE(WaitForState(DeviceState::Active));
+    ASSERT_TRUE(service->WaitForError("serving D5F2:9001 at", 2)) << service->Err();
+    // Whatever the burst still holds has its time to arrive.
+    for (const auto end = std::chrono::steady_clock::now() + 1s;
+         std::chrono::steady_clock::now() < end;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    const std::string log = service->Err();
+    EXPECT_EQ(test::Occurrences(log, "serving D5F2:9001 at"), 2u) << log;
+    // The panel's start sequence at its start and once for the plug.
+    EXPECT_EQ(test::Occurrences(log, "D5F2:9001 DriverReadState"), 2u) << log;
+}
+
+TEST_F(ExtensionEndToEnd, ThePanelFollowsTheServiceAsItStartsStopsAndStartsAgain) {
+    testbed_.AddUsbChip(chip_);
+    StartPanel();  // before the service, as at a login
+    ASSERT_EQ(form_->Presence().State, DeviceState::PresentWithoutDriver);
+
+    auto service = StartService();
+    ASSERT_TRUE(WaitForState(DeviceState::Active));
+    EXPECT_TRUE(service->WaitForError("D5F2:9001 SendSpeakerVector")) << service->Err();
+    Click("PageEffectImage");
+    Click("EffectButtonStoneGalleryImage");
+    ASSERT_TRUE(service->WaitForError("D5F2:9001 SetEnvironment IN 04 00 00 00 STATUS 0"))
+        << service->Err();
+
+    service->Signal(SIGTERM);
+    EXPECT_EQ(service->Wait(10s), 0) << service->Err();
+    ASSERT_TRUE(WaitForState(DeviceState::PresentWithoutDriver));
+
+    // A new service knows nothing of the user's room: the panel tells it.
+    service = StartService();
+    ASSERT_TRUE(WaitForState(DeviceState::Active));
+    EXPECT_TRUE(service->WaitForError("D5F2:9001 SetEnvironment IN 04 00 00 00 STATUS 0"))
+        << service->Err();
+
+    // A service that dies leaves its socket behind; its lock tells that it is gone.
+    service->Signal(SIGKILL);
+    service->Wait(10s);
+    ASSERT_TRUE(std::filesystem::exists(Socket()));
+    EXPECT_TRUE(WaitForState(DeviceState::PresentWithoutDriver));
+    service = StartService();
+    ASSERT_TRUE(WaitForState(DeviceState::Active));
+    EXPECT_TRUE(service->WaitForError("D5F2:9001 SetEnvironment IN 04 00 00 00 STATUS 0"))
+        << service->Err();
 }
 
 }  // namespace

@@ -261,6 +261,7 @@ struct NullHost final : DevicePresenceHost {
     void CloseLevelMeterCapture() override {}
     void ShowAccessRefused(std::u16string_view) override {}
     void ReapplySettings() override {}
+    void ResendDriverSettings() override {}
 };
 
 TEST_F(HidrawIntegrationTest, DetectsTheChipAndFollowsItsRemovalAndReturn) {

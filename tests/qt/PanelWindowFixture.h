@@ -38,8 +38,9 @@ class PanelWindow : public ::testing::Test {
         form_ = std::make_unique<TAudioMainForm>(
             config_,
             PlatformServices{services.Hid, services.Tree, *monitor, services.Channel,
-                             services.Cipher, services.Sleep, services.Pictures, services.Text,
-                             services.Tone, services.Mic, services.Capture, services.Listen},
+                             services.ChannelEvents, services.Cipher, services.Sleep,
+                             services.Pictures, services.Text, services.Tone, services.Mic,
+                             services.Capture, services.Listen},
             host_);
         form_->Window().PreferLanguages(LocaleLanguageNames());
         const Status status = form_->MainWindowConstruction(screen);

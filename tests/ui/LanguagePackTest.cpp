@@ -62,6 +62,26 @@ TEST(LanguageTable, LoadsTheGlobalFontAndStopsAtABadInteger) {
     EXPECT_TRUE(missing.Entry(u"LabelMenu1").Text.empty());
 }
 
+TEST(LanguageTable, APackWithoutTheNewerStatesShowsThemInEnglishInTheLookOfTheOlderOnes) {
+    test::TempFolder folder;
+    test::WriteBytes(folder / "old.ini",
+                     "[Main]\nLabelUnactive=Kein Headset,255,,,9,56,352,224,40\n"
+                     "LabelWarning=Bitte anschliessen.\n");
+    test::WriteBytes(folder / "new.ini",
+                     "[Main]\nLabelUnactive=Kein Headset\nLabelNoAccess=Kein Zugriff\n");
+    LanguageTable old;
+    ASSERT_TRUE(LoadLanguage(folder / "old.ini", false, old));
+    const LanguageEntry& status = old.Entry(u"LabelNoAccess");
+    EXPECT_EQ(status.Text, u"Headset found, no permission");
+    EXPECT_EQ(status.ColorUp, 255u);
+    EXPECT_EQ(status.Top, 352);
+    EXPECT_TRUE(old.Entry(u"LabelWarningNoService").Text.starts_with(u"The headset is plugged in"));
+
+    LanguageTable current;
+    ASSERT_TRUE(LoadLanguage(folder / "new.ini", false, current));
+    EXPECT_EQ(current.Entry(u"LabelNoAccess").Text, u"Kein Zugriff");
+}
+
 class ApplyLanguageEntryTest : public ::testing::Test {
   protected:
     FakeTextMeasurer measurer;

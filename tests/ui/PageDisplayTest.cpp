@@ -98,6 +98,7 @@ TEST_F(PageDisplayTest, ShowsTheDeviceState) {
     Language(u"LabelActive", u"Connected", 0);
     Language(u"LabelUnDriver", u"No driver", 0);
     Language(u"LabelUnactive", u"Not connected", 0);
+    Language(u"LabelNoAccess", u"No access", 0);
     Language(u"DeviceInLabel", u"In,100,200", 0);
     const SkinSource source{u"/s/", loader};
     const LabelMetrics metrics{measurer, 1.0, 96};
@@ -109,6 +110,7 @@ TEST_F(PageDisplayTest, ShowsTheDeviceState) {
         Colour InColour;
     } cases[] = {{DeviceState::Active, u"Connected", "in_on.png", 100},
                  {DeviceState::PresentWithoutDriver, u"No driver", "in_off.png", 200},
+                 {DeviceState::PresentWithoutAccess, u"No access", "in_off.png", 200},
                  {DeviceState::Absent, u"Not connected", "in_off.png", 200}};
     for (const auto& c : cases) {
         loader.Loaded.clear();

@@ -503,8 +503,9 @@ Texts English() {
             {"PageMic", "Microphone"},
             {"PageVirtual", "Virtual 7.1"},
             {"Active", "Headset connected"},
-            {"UnDriver", "Driver not running"},
+            {"UnDriver", "Driver service not running"},
             {"Unactive", "No headset connected"},
+            {"NoAccess", "Headset found, no permission"},
             {"Setting", "Active preset"},
             {"Features", "AUDIO CONTROL CENTER"},
             {"EQEnable", "Equalizer"},
@@ -532,6 +533,12 @@ Texts English() {
             {"About", "Vocatra, the control panel for USB audio headsets."},
             {"Web", kProjectAddress},
             {"Warning", "Please connect your headset first."},
+            {"WarningNoService",
+             "The headset is plugged in but Vocatra's driver service is not running. Start it "
+             "with this command:"},
+            {"WarningNoAccess",
+             "The headset is plugged in but this user may not open it. Install Vocatra's udev "
+             "rule, then plug the headset in again."},
             {"TipPageLED", "LED lighting"},
             {"TipLED", "LED light (lit while pressed)"},
             {"TipMinimize", "Minimize"},
@@ -555,8 +562,9 @@ Texts German() {
             {"PageMic", "Mikrofon"},
             {"PageVirtual", "Virtuell 7.1"},
             {"Active", "Headset verbunden"},
-            {"UnDriver", "Treiber läuft nicht"},
+            {"UnDriver", "Treiberdienst läuft nicht"},
             {"Unactive", "Kein Headset verbunden"},
+            {"NoAccess", "Headset gefunden, kein Zugriff"},
             {"Setting", "Aktive Voreinstellung"},
             {"Features", "AUDIO-STEUERZENTRALE"},
             {"EQEnable", "Equalizer"},
@@ -584,6 +592,12 @@ Texts German() {
             {"About", "Vocatra, das Bedienfeld für USB-Audio-Headsets."},
             {"Web", kProjectAddress},
             {"Warning", "Bitte schließen Sie zuerst Ihr Headset an."},
+            {"WarningNoService",
+             "Das Headset ist angeschlossen, aber der Treiberdienst von Vocatra läuft nicht. "
+             "Starten Sie ihn mit diesem Befehl:"},
+            {"WarningNoAccess",
+             "Dieser Benutzer darf das Headset nicht öffnen. Installieren Sie die udev-Regel "
+             "von Vocatra und stecken Sie das Headset neu ein."},
             {"TipPageLED", "LED-Beleuchtung"},
             {"TipLED", "LED-Licht (leuchtet, solange gedrückt)"},
             {"TipMinimize", "Minimieren"},
@@ -620,7 +634,7 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
         w.Label(main, QLatin1String(tabs[i]), t[QLatin1String(tabTexts[i])],
                 l::kTabs[std::size_t(i)], Place::Centred, 9, false, muted, white);
     }
-    for (const char* key : {"Active", "UnDriver", "Unactive"}) {
+    for (const char* key : {"Active", "UnDriver", "Unactive", "NoAccess"}) {
         w.Label(main, QStringLiteral("Label") + QLatin1String(key), t[QLatin1String(key)],
                 l::kDeviceText, Place::Centred, 9, false);
     }
@@ -692,7 +706,9 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
            QColor(0x1f, 0x23, 0x28));
     w.Text(QStringLiteral("About"), QStringLiteral("LabelWeb"), t[QStringLiteral("Web")],
            QColor(0x00, 0x55, 0xcc));
-    w.Text(main, QStringLiteral("LabelWarning"), t[QStringLiteral("Warning")]);
+    for (const char* key : {"Warning", "WarningNoService", "WarningNoAccess"}) {
+        w.Text(main, QStringLiteral("Label") + QLatin1String(key), t[QLatin1String(key)]);
+    }
     // Tooltips of the controls that show no caption.
     for (auto it = t.constBegin(); it != t.constEnd(); ++it) {
         if (it.key().startsWith(QLatin1String("Tip"))) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/linux/HidrawBus.h"
+#include "platform/linux/InotifyChannelWatch.h"
 #include "platform/linux/SystemSleeper.h"
 #include "platform/linux/UdevDeviceMonitor.h"
 #include "platform/linux/UdevDeviceTree.h"
@@ -29,6 +30,9 @@ struct LinuxDevices {
     // Null when the udev monitor cannot be set up: hot-plug then goes unnoticed.
     std::unique_ptr<UdevDeviceMonitor> Monitor = UdevDeviceMonitor::Create();
     UnixChannelTransport Channel{UserRuntimeFolder()};
+    // Null without a runtime folder to watch: the extension is then found at arrivals only.
+    std::unique_ptr<InotifyChannelWatch> ChannelEvents =
+        UserRuntimeFolder() ? InotifyChannelWatch::Create(*UserRuntimeFolder()) : nullptr;
     SystemSleeper Sleep;
 };
 

@@ -117,7 +117,15 @@ std::optional<std::filesystem::path> ExtensionSocketPath(const std::filesystem::
         name.find(u'\0') != std::u16string_view::npos) {
         return std::nullopt;
     }
-    return runtimeFolder / "vocatra" / ToPath(name);
+    return ExtensionChannelFolder(runtimeFolder) / ToPath(name);
+}
+
+std::filesystem::path ExtensionChannelFolder(const std::filesystem::path& runtimeFolder) {
+    return runtimeFolder / kExtensionChannelFolderName;
+}
+
+std::u16string ExtensionDeviceNameOf(std::u16string_view fileName) {
+    return std::u16string(kDevicePrefix) + std::u16string(fileName);
 }
 
 std::optional<std::filesystem::path> UnixChannelTransport::SocketPath(

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/ChannelTransport.h"
 #include "platform/linux/UniqueFd.h"
@@ -29,6 +31,13 @@ class UnixChannelTransport final : public ChannelTransport {
     std::optional<std::filesystem::path> runtimeFolder_;
     std::chrono::milliseconds timeout_;
 };
+
+// "<runtime folder>/vocatra": the extension's sockets and its lock, closed to other users.
+std::filesystem::path ExtensionChannelFolder(const std::filesystem::path& runtimeFolder);
+inline constexpr std::string_view kExtensionChannelFolderName = "vocatra";
+
+// The device name of a file in the channel folder.
+std::u16string ExtensionDeviceNameOf(std::u16string_view fileName);
 
 // The socket of a device name in "<runtime folder>/vocatra/"; none for names that do not make
 // a plain file name.

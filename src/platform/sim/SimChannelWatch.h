@@ -1,0 +1,21 @@
+#pragma once
+
+#include <utility>
+
+#include "platform/ChannelWatch.h"
+
+namespace vocatra::sim {
+
+// Driver extension events raised by the test; the demo's extension never goes away.
+class SimChannelWatch final : public ChannelWatch {
+  public:
+    void Raise(ChannelEvent event) { pending_.push_back(std::move(event)); }
+
+    int FileDescriptor() const override { return -1; }
+    std::vector<ChannelEvent> TakeEvents() override { return std::exchange(pending_, {}); }
+
+  private:
+    std::vector<ChannelEvent> pending_;
+};
+
+}  // namespace vocatra::sim
