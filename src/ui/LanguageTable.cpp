@@ -53,6 +53,7 @@ const std::vector<LanguageSection>& KeyTable() {
           u"LabelVirtualEnlarge", u"LabelVirtualNarrow", u"Label7ch1Reset"}},
         {u"About", kEveryPage, {u"LabelAbout", u"LabelWeb"}},
         {u"Main", kEveryPage, {u"LabelWarning"}},
+        {u"Mic", kMicPage, {u"LabelMicNoBoost"}},
         // Optional tooltips, which also name the controls that show no caption.
         {u"Tips",
          kEveryPage,

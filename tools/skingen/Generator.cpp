@@ -532,6 +532,9 @@ Texts English() {
             {"About", "Vocatra, the control panel for USB audio headsets."},
             {"Web", kProjectAddress},
             {"Warning", "Please connect your headset first."},
+            {"MicNoBoost",
+             "This microphone has no automatic gain control, so it has no Mic boost. Set its "
+             "level with Input gain instead."},
             {"TipPageLED", "LED lighting"},
             {"TipLED", "LED light (lit while pressed)"},
             {"TipMinimize", "Minimize"},
@@ -584,6 +587,9 @@ Texts German() {
             {"About", "Vocatra, das Bedienfeld für USB-Audio-Headsets."},
             {"Web", kProjectAddress},
             {"Warning", "Bitte schließen Sie zuerst Ihr Headset an."},
+            {"MicNoBoost",
+             "Dieses Mikrofon hat keine automatische Pegelregelung und damit keinen "
+             "Mikrofon-Boost. Stellen Sie den Eingangspegel ein."},
             {"TipPageLED", "LED-Beleuchtung"},
             {"TipLED", "LED-Licht (leuchtet, solange gedrückt)"},
             {"TipMinimize", "Minimieren"},
@@ -693,6 +699,7 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
     w.Text(QStringLiteral("About"), QStringLiteral("LabelWeb"), t[QStringLiteral("Web")],
            QColor(0x00, 0x55, 0xcc));
     w.Text(main, QStringLiteral("LabelWarning"), t[QStringLiteral("Warning")]);
+    w.Text(mic, QStringLiteral("LabelMicNoBoost"), t[QStringLiteral("MicNoBoost")]);
     // Tooltips of the controls that show no caption.
     for (auto it = t.constBegin(); it != t.constEnd(); ++it) {
         if (it.key().startsWith(QLatin1String("Tip"))) {
