@@ -61,7 +61,9 @@ class MicBenchRig {
     test::DesignFace face_;
     test::FixedChipTarget target_;
     bool known_ = false;
-    Microphone mic_{{face_, sound_->Endpoint, sound_->Capture, sound_->Listen, target_, known_}};
+    // No press on Mic Boost here: nothing to warn of.
+    Microphone mic_{{face_, sound_->Endpoint, sound_->Capture, sound_->Listen, target_, known_,
+                     [](std::u16string_view) {}}};
 };
 
 }  // namespace vocatra::bench

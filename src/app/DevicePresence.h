@@ -30,7 +30,7 @@ class DevicePresenceHost {
     virtual void RestoreLedLine() = 0;
     // Reads the microphone state from the chip's recording endpoint; true when it was read.
     virtual bool ReadMicStateOfChip(std::uint16_t vendorId, std::uint16_t productId) = 0;
-    // Closes the level meter's capture when it is open.
+    // Closes the level meter's capture and ends the watch of the microphone, where they run.
     virtual void CloseLevelMeterCapture() = 0;
     // Tells the user, in a box, that the chip is there but may not be opened, and what to do.
     virtual void ShowAccessRefused(std::u16string_view message) = 0;

@@ -323,9 +323,9 @@ void PointerDispatch::OnLabelPageMouseDown(Control& label) {
     }
     p_.Host.LetPendingMessagesRun();
     if (tab->Tag == 26) {
-        p_.Mic.OpenCapture();
+        p_.Mic.EnterPage();
     } else {
-        p_.Mic.CloseCapture();
+        p_.Mic.LeavePage();
     }
     if (tab->Tag == 23 || tab->Tag == 24) {
         p_.Chip.SwitchEqEngine(settings.EqEnabled != 0);

@@ -32,7 +32,8 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
           *this, Settings(), ToPath(config.ConfigFilePath), kDeviceListKey),
       chip_(services.Hid, *this, Settings(), memory_),
       mic_({skinned_, services.Mic, services.Capture, services.Listen, *this,
-            presence_.MicStateKnown}),
+            presence_.MicStateKnown,
+            [this](std::u16string_view text) { host_.ShowWarning(text); }}),
       eq_(chip_, memory_, Settings(), skinned_),
       d3_(chip_, memory_, Settings(), skinned_),
       effects_(driver_, Settings(), skinned_),
@@ -345,7 +346,7 @@ void TAudioMainForm::ResendDriverSettings() {
 }
 
 void TAudioMainForm::CloseLevelMeterCapture() {
-    mic_.CloseCapture();
+    mic_.LeavePage();
 }
 
 }  // namespace vocatra

@@ -1,6 +1,7 @@
 #include "features/Microphone.h"
 
 #include <string>
+#include <utility>
 
 #include "common/Diagnostics.h"
 #include "features/CaptureLevel.h"
@@ -28,10 +29,33 @@ bool Microphone::ReadMicStateOfChip() {
 
 void Microphone::ReadMicState() {
     Send(MicOperation::ReadGain);
-    Send(MicOperation::ReadBoost);  // the mute is read once the boost was
+    Send(MicOperation::ReadBoost);
+    Send(MicOperation::ReadMute);
+}
+
+void Microphone::EnterPage() {
+    OpenCapture();
+    // Watched before the reads, so that no change falls between them.
+    if (!watching_) {
+        p_.Endpoint.Watch(Chip(), true);
+        watching_ = true;
+    }
+    ReadMicState();
+}
+
+void Microphone::LeavePage() {
+    CloseCapture();
+    if (watching_) {
+        p_.Endpoint.Watch(Chip(), false);
+        watching_ = false;
+    }
 }
 
 void Microphone::ToggleMicBoost() {
+    if (!boostOffered_) {
+        WarnNoBoost();
+        return;
+    }
     SoundSettings& settings = p_.Face.MutableState().Settings;
     ToggleState(p_.Face, kBoostTag, settings.MicBoost);
     Send(MicOperation::WriteBoost, settings.MicBoost);
@@ -92,6 +116,9 @@ void Microphone::OnSoundServerEvents() {
     for (const std::string& block : p_.Capture.TakeBlocks()) {
         ShowLevel(block);
     }
+    if (std::exchange(warnNoBoost_, false)) {
+        WarnNoBoost();
+    }
 }
 
 void Microphone::Apply(const MicReply& reply) {
@@ -103,19 +130,24 @@ void Microphone::Apply(const MicReply& reply) {
         return;
     }
     p_.MicStateKnown = true;
-    if (reply.Status != MicStatus::Done) {
+    SoundSettings& settings = p_.Face.MutableState().Settings;
+    if (reply.Status == MicStatus::NoControl) {
+        // Only the boost has a control to lack.
+        boostOffered_ = false;
+        warnNoBoost_ = warnNoBoost_ || reply.Operation == MicOperation::WriteBoost;
+        settings.MicBoost = 0;
+        ShowStateInPlace(p_.Face, kBoostTag, settings.MicBoost);
         return;
     }
-    SoundSettings& settings = p_.Face.MutableState().Settings;
     switch (reply.Operation) {
         case MicOperation::ReadGain:
             ShowGain(reply.Value);
             break;
         case MicOperation::ReadBoost:
+            boostOffered_ = true;
             settings.MicBoost = reply.Value;
             // The replies may come while another page is shown.
             ShowStateInPlace(p_.Face, kBoostTag, settings.MicBoost);
-            Send(MicOperation::ReadMute);
             break;
         case MicOperation::ReadMute:
             settings.MicMute = reply.Value;
@@ -138,6 +170,10 @@ void Microphone::ShowGain(std::int32_t percent) {
     Control& barDown = form.Get("MicBarDownImage");
     barDown.AutoSize = false;
     barDown.Height = slider.Top + slider.Height - barDown.Top;
+}
+
+void Microphone::WarnNoBoost() {
+    p_.Warn(p_.Face.LanguageText(u"LabelMicNoBoost"));
 }
 
 void Microphone::ShowLevel(std::string_view block) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "features/ChipCommands.h"
 #include "platform/CaptureSource.h"
@@ -11,11 +13,13 @@
 namespace vocatra {
 
 // The Mic page: Mic Boost, Mic Mute and the gain slider with its value are the settings of
-// the chip's recording device in the sound server, read when the chip comes and after a skin
-// switch, written at each press or slider move (the gain read back at once, so the slider
-// settles where the device says); the level bar follows the recording while the page shows.
-// The device answers later: its replies are applied when they arrive, and a request it cannot
-// serve leaves the page as it was, the pressed picture flipped.
+// the chip's recording device in the sound server, read when the chip comes, after a skin
+// switch and whenever the page is shown, written at each press or slider move (the gain read
+// back at once, so the slider settles where the device says). While the page shows, the level
+// bar follows the recording and what others change on the device (another program, a mute
+// key) shows as it happens. The device answers later: its replies are applied when they
+// arrive, and a request it cannot serve leaves the page as it was, the pressed picture flipped.
+// A device without automatic gain control keeps Mic Boost off, and a press on it says why.
 class Microphone {
   public:
     struct Parts {
@@ -26,6 +30,8 @@ class Microphone {
         const ChipTarget& Chip;
         // Set while the device's state is known to have been read since the chip came.
         bool& MicStateKnown;
+        // A warning box with this text.
+        std::function<void(std::u16string_view)> Warn;
     };
 
     explicit Microphone(Parts parts) : p_(parts) {}
@@ -33,8 +39,11 @@ class Microphone {
     // The first read when the chip is there, around a short recording. True when the state is
     // known already (the device answered at once).
     bool ReadMicStateOfChip();
-    // Gain, then boost, then mute; a failed switch read stops the switches.
+    // Gain, boost and mute, each on its own: one the device cannot read leaves the others.
     void ReadMicState();
+    // The page shows: its recording runs, the device is watched and its state read afresh.
+    void EnterPage();
+    void LeavePage();
     void ToggleMicBoost();
     void ToggleMicMute();
     // The gain from the slider's place: written, then read back.
@@ -54,9 +63,15 @@ class Microphone {
     void Apply(const MicReply& reply);
     void ShowGain(std::int32_t percent);
     void ShowLevel(std::string_view block);
+    void WarnNoBoost();
 
     Parts p_;
     bool captureOpen_ = false;
+    bool watching_ = false;
+    // False once the device said it has no automatic gain control, until a read finds one.
+    bool boostOffered_ = true;
+    // A write found no gain control: said once the replies that came with it are applied.
+    bool warnNoBoost_ = false;
 };
 
 }  // namespace vocatra

@@ -44,6 +44,11 @@ class MicEndpoint {
     // Readable while replies wait; -1 when every reply is there as soon as Send returns.
     virtual int FileDescriptor() const = 0;
     virtual void Send(const MicRequest& request) = 0;
+    // While watched, what others change on the chip's device (another program, a mute key)
+    // comes unasked among the replies, as the replies of the reads that find it: ReadGain,
+    // ReadMute, ReadBoost (NoControl when the device has lost its gain control). Watching reads
+    // nothing itself; a watch that cannot start now starts once the sound server is there.
+    virtual void Watch(UsbIds chip, bool on) = 0;
     // The replies that arrived since the last call, oldest first; never blocks.
     virtual std::vector<MicReply> TakeReplies() = 0;
 };

@@ -38,6 +38,7 @@ class DemoMicrophone {
         std::vector<MicReply> TakeReplies() override {
             return owner_.Chosen().Endpoint->TakeReplies();
         }
+        void Watch(UsbIds chip, bool on) override { owner_.Chosen().Endpoint->Watch(chip, on); }
 
       private:
         DemoMicrophone& owner_;

@@ -53,6 +53,7 @@ const std::vector<LanguageSection>& KeyTable() {
           u"LabelVirtualEnlarge", u"LabelVirtualNarrow", u"Label7ch1Reset"}},
         {u"About", kEveryPage, {u"LabelAbout", u"LabelWeb"}},
         {u"Main", kEveryPage, {u"LabelWarning", u"LabelWarningNoService", u"LabelWarningNoAccess"}},
+        {u"Mic", kMicPage, {u"LabelMicNoBoost"}},
         // Optional tooltips, which also name the controls that show no caption.
         {u"Tips",
          kEveryPage,
@@ -146,6 +147,9 @@ constexpr LaterKey kLaterKeys[] = {
     {u"LabelWarningNoAccess", u"LabelWarning",
      u"The headset is plugged in but this user may not open it. Install Vocatra's udev rule, "
      u"then plug the headset in again."},
+    {u"LabelMicNoBoost", u"LabelWarning",
+     u"This microphone has no automatic gain control, so it has no Mic boost. Set its level "
+     u"with Input gain instead."},
 };
 
 void FillLaterKeys(LanguageTable& table) {

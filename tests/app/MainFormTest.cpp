@@ -641,10 +641,16 @@ TEST_F(MainFormMicrophoneTest, StartUpReadsTheMicrophoneAndTheMicTabAloneRecords
     Click("PageMicLabel");
     EXPECT_TRUE(form.Window().Form().Get("MicSliderImage").Visible);
     EXPECT_TRUE(mic_.Recording);
+    EXPECT_TRUE(mic_.Watched);
     Click("PageMicLabel");
     EXPECT_TRUE(form.Mic().CaptureOpen());
     Click("PageEQLabel");
     EXPECT_FALSE(mic_.Recording);
+    EXPECT_FALSE(mic_.Watched);
+
+    mic_.Mute = 1;  // muted elsewhere while the page was away: seen when it shows again
+    Click("PageMicLabel");
+    EXPECT_EQ(form.Settings().MicMute, 1);
 }
 
 TEST_F(MainFormMicrophoneTest, BoostMuteAndTheGainSliderReachTheDevice) {
@@ -675,6 +681,17 @@ TEST_F(MainFormMicrophoneTest, BoostMuteAndTheGainSliderReachTheDevice) {
                                     100 / skin.MicSliderTravel);
 }
 
+TEST_F(MainFormMicrophoneTest, MicBoostWithoutGainControlSaysWhyInTheWindowsLanguage) {
+    mic_.HasBoost = false;
+    TAudioMainForm& form = Start();
+    Click("PageMicLabel");
+    Click("MicBoostImage");
+    const std::u16string text = form.Window().LanguageText(u"LabelMicNoBoost");
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(host_.warnings, std::vector<std::u16string>{text});
+    EXPECT_EQ(form.Settings().MicBoost, 0);
+}
+
 TEST_F(MainFormMicrophoneTest, ArrivalsReadUntilKnownAndASkinSwitchReadsAgain) {
     mic_.Device.reset();  // the chip's recording device is not there yet
     TAudioMainForm& form = Start();
@@ -692,9 +709,12 @@ TEST_F(MainFormMicrophoneTest, ArrivalsReadUntilKnownAndASkinSwitchReadsAgain) {
     EXPECT_TRUE(mic_.Requests.empty());
 
     mic_.GainPercent = 55;
+    mic_.Mute = 1;
+    mic_.HasBoost = false;  // as most microphones: the mute is read all the same
     ASSERT_TRUE(form.SkinMenuClick(0));
     EXPECT_EQ(Reads(MicOperation::ReadGain), 1u);
     EXPECT_EQ(form.Window().Form().Get("MicValueLabel").Caption, u"55");
+    EXPECT_EQ(form.Settings().MicMute, 1);
 }
 
 }  // namespace

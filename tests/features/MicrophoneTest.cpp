@@ -31,12 +31,25 @@ class MicrophoneTest : public testing::Test {
 
     Control& Get(std::string_view name) { return face_.Form().Get(name); }
 
+    // The picture a control was given last; empty when none.
+    std::string Shown(std::string_view control) const {
+        const std::string prefix = std::string(control) + "=";
+        for (auto it = face_.shown.rbegin(); it != face_.shown.rend(); ++it) {
+            if (it->starts_with(prefix)) {
+                return it->substr(prefix.size());
+            }
+        }
+        return {};
+    }
+
     test::DesignFace face_;
     SoundSettings& settings_ = face_.MutableState().Settings;
     sim::SimMicrophone device_;
     test::FixedChipTarget target_;
     bool known_ = false;
-    Microphone mic_{{face_, device_, device_, device_, target_, known_}};
+    std::vector<std::u16string> warnings_;
+    Microphone mic_{{face_, device_, device_, device_, target_, known_,
+                     [this](std::u16string_view text) { warnings_.emplace_back(text); }}};
 };
 
 TEST_F(MicrophoneTest, TheFirstReadShowsGainBoostAndMuteAroundAShortRecording) {
@@ -128,16 +141,56 @@ TEST_F(MicrophoneTest, WhatTheDeviceCannotServeLeavesThePageAsThePointerLeftIt) 
     }
 }
 
-TEST_F(MicrophoneTest, ADeviceWithoutGainControlStopsTheSwitchReadsAtTheBoost) {
-    device_.HasBoost = false;
+TEST_F(MicrophoneTest, WhileThePageShowsWhatOthersChangeOnTheDeviceShows) {
     device_.GainPercent = 30;
-    mic_.ReadMicState();
+    mic_.EnterPage();
+    EXPECT_EQ(device_.Watched, kChip);
+    EXPECT_EQ(device_.Recording, kChip);
     EXPECT_EQ(Operations(),
-              (std::vector<MicOperation>{MicOperation::ReadGain, MicOperation::ReadBoost}));
+              (std::vector<MicOperation>{MicOperation::ReadGain, MicOperation::ReadBoost,
+                                         MicOperation::ReadMute}));
     EXPECT_EQ(Get("MicValueLabel").Caption, u"30");
-    EXPECT_TRUE(known_);
-    mic_.ToggleMicBoost();  // the picture flips all the same
+
+    device_.GainPercent = 20;
+    device_.Mute = 1;
+    device_.Boost = 1;
+    device_.ChangedElsewhere();
+    mic_.OnSoundServerEvents();
+    EXPECT_EQ(Get("MicValueLabel").Caption, u"20");
+    EXPECT_EQ(Get("MicSliderImage").Top, 100 + 100 - 20);
+    EXPECT_EQ(settings_.MicMute, 1);
     EXPECT_EQ(settings_.MicBoost, 1);
+    EXPECT_EQ(Shown("MicMuteImage"), "MicMuteImageDown");
+    EXPECT_EQ(Shown("MicBoostImage"), "MicBoostImageDown");
+
+    mic_.LeavePage();
+    EXPECT_FALSE(device_.Watched);
+    EXPECT_FALSE(device_.Recording);
+}
+
+TEST_F(MicrophoneTest, ADeviceWithoutGainControlKeepsBoostOffAndAPressSaysWhy) {
+    device_.HasBoost = false;
+    device_.Mute = 1;
+    for (const bool readFirst : {true, false}) {
+        SCOPED_TRACE(readFirst ? "known from the reads" : "found by the write");
+        // A fresh page each time: the first knows of no gain control yet.
+        Microphone mic({face_, device_, device_, device_, target_, known_,
+                        [this](std::u16string_view text) { warnings_.emplace_back(text); }});
+        settings_.MicBoost = 0;
+        settings_.MicMute = 0;
+        warnings_.clear();
+        if (readFirst) {
+            mic.ReadMicState();
+            EXPECT_EQ(settings_.MicMute, 1);  // the boost's lack does not stop the mute's read
+            EXPECT_EQ(Shown("MicMuteImage"), "MicMuteImageDown");
+        }
+        device_.Requests.clear();
+        mic.ToggleMicBoost();
+        EXPECT_EQ(settings_.MicBoost, 0);
+        EXPECT_EQ(Shown("MicBoostImage"), "MicBoostImageUp");
+        EXPECT_EQ(warnings_, std::vector<std::u16string>{u"LabelMicNoBoost"});
+        EXPECT_EQ(Operations().empty(), readFirst);
+    }
 }
 
 TEST_F(MicrophoneTest, TheLevelBarFollowsTheRecordingOnlyWhileItIsOpen) {

@@ -41,6 +41,20 @@ std::vector<MicReply> Replies(MicEndpoint& endpoint, std::size_t count) {
     return replies;
 }
 
+// Whether `expected` comes within 10 s, whatever comes before it.
+bool Tells(MicEndpoint& endpoint, const MicReply& expected) {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < until) {
+        for (const MicReply& reply : Replies(endpoint, 1)) {
+            if (reply.Operation == expected.Operation && reply.Status == expected.Status &&
+                reply.Value == expected.Value) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 MicReply Ask(MicEndpoint& endpoint, MicOperation operation, std::int32_t value = 0,
              UsbIds chip = kChip) {
     endpoint.Send({operation, chip, value});
@@ -159,6 +173,43 @@ TEST_F(PulseMicrophoneTest, ASourceWithoutGainControlHasNoBoost) {
     AddSource("chipmic", "d5f2", "9001");
     EXPECT_EQ(Ask(mic_->Endpoint, MicOperation::ReadBoost).Status, MicStatus::NoControl);
     EXPECT_EQ(Ask(mic_->Endpoint, MicOperation::WriteBoost, 1).Status, MicStatus::NoControl);
+}
+
+TEST_F(PulseMicrophoneTest, WhileWatchedWhatOthersChangeComesUnasked) {
+    AddSource("chipmic", "d5f2", "9001");
+    daemon_.Pactl({"set-source-volume", "chipmic", "40%"});
+    mic_->Endpoint.Watch(kChip, true);
+    // Requests run in turn: once this is answered, the watch has begun.
+    ASSERT_EQ(Ask(mic_->Endpoint, MicOperation::ReadGain).Value, 40);
+
+    const struct {
+        std::vector<std::string> pactl;
+        MicReply told;
+    } changes[] = {
+        {{"set-source-volume", "chipmic", "70%"}, {MicOperation::ReadGain, MicStatus::Done, 70}},
+        {{"set-source-mute", "chipmic", "1"}, {MicOperation::ReadMute, MicStatus::Done, 1}},
+        {{"set-source-mute", "chipmic", "0"}, {MicOperation::ReadMute, MicStatus::Done, 0}},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.pactl[0] + " " + change.pactl[2]);
+        daemon_.Pactl(change.pactl);
+        const std::vector<MicReply> told = Replies(mic_->Endpoint, 1);
+        ASSERT_EQ(told.size(), 1u);  // what did not change is not told
+        EXPECT_EQ(told[0].Operation, change.told.Operation);
+        EXPECT_EQ(told[0].Status, change.told.Status);
+        EXPECT_EQ(told[0].Value, change.told.Value);
+    }
+
+    // The server starts anew (an update, a crash): the watch follows the new one.
+    daemon_.Signal(SIGKILL);
+    ASSERT_TRUE(daemon_.Restart()) << daemon_.Problem();
+    AddSource("chipmic", "d5f2", "9001");
+    daemon_.Pactl({"set-source-volume", "chipmic", "25%"});
+    EXPECT_TRUE(Tells(mic_->Endpoint, {MicOperation::ReadGain, MicStatus::Done, 25}));
+
+    mic_->Endpoint.Watch(kChip, false);
+    daemon_.Pactl({"set-source-mute", "chipmic", "1"});
+    EXPECT_EQ(Ask(mic_->Endpoint, MicOperation::ReadGain).Operation, MicOperation::ReadGain);
 }
 
 // Every card's control device is the test's control plugin, which keeps the value of its "Auto

@@ -388,6 +388,8 @@ TEST_F(PanelWindow, TheDemoTakesATestSourceOfItsChipAndTheMicPageFollowsIt) {
     Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
     const Control& level = form_->Window().Form().Get("MicProgressImage");
     EXPECT_TRUE(RunUntil([&] { return level.Width > 0; })) << "the meter did not move";
+    daemon.Pactl({"set-source-volume", "chipmic", "30%"});  // another program's change
+    EXPECT_TRUE(RunUntil([&] { return value.Caption == u"30"; }));
 
     const Control& muteImage = form_->Window().Form().Get("MicMuteImage");
     const QPoint mute(muteImage.Left + muteImage.Width / 2, muteImage.Top + muteImage.Height / 2);

@@ -28,7 +28,10 @@ class DesignFace final : public WindowFace {
         return ShowPicture(control, key, false);
     }
     void ShowLabelColour(std::string_view, std::u16string_view, bool) override {}
-    std::u16string LanguageText(std::u16string_view) const override { return {}; }
+    // A key stands for its own text.
+    std::u16string LanguageText(std::u16string_view key) const override {
+        return std::u16string(key);
+    }
     void SetCaption(std::string_view label, std::u16string_view text) override {
         form_.Get(label).Caption = text;
     }

@@ -539,6 +539,9 @@ Texts English() {
             {"WarningNoAccess",
              "The headset is plugged in but this user may not open it. Install Vocatra's udev "
              "rule, then plug the headset in again."},
+            {"MicNoBoost",
+             "This microphone has no automatic gain control, so it has no Mic boost. Set its "
+             "level with Input gain instead."},
             {"TipPageLED", "LED lighting"},
             {"TipLED", "LED light (lit while pressed)"},
             {"TipMinimize", "Minimize"},
@@ -598,6 +601,9 @@ Texts German() {
             {"WarningNoAccess",
              "Dieser Benutzer darf das Headset nicht öffnen. Installieren Sie die udev-Regel "
              "von Vocatra und stecken Sie das Headset neu ein."},
+            {"MicNoBoost",
+             "Dieses Mikrofon hat keine automatische Pegelregelung und damit keinen "
+             "Mikrofon-Boost. Stellen Sie den Eingangspegel ein."},
             {"TipPageLED", "LED-Beleuchtung"},
             {"TipLED", "LED-Licht (leuchtet, solange gedrückt)"},
             {"TipMinimize", "Minimieren"},
@@ -709,6 +715,7 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
     for (const char* key : {"Warning", "WarningNoService", "WarningNoAccess"}) {
         w.Text(main, QStringLiteral("Label") + QLatin1String(key), t[QLatin1String(key)]);
     }
+    w.Text(mic, QStringLiteral("LabelMicNoBoost"), t[QStringLiteral("MicNoBoost")]);
     // Tooltips of the controls that show no caption.
     for (auto it = t.constBegin(); it != t.constEnd(); ++it) {
         if (it.key().startsWith(QLatin1String("Tip"))) {

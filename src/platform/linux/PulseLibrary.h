@@ -6,6 +6,7 @@
 #include <pulse/mainloop-api.h>
 #include <pulse/proplist.h>
 #include <pulse/stream.h>
+#include <pulse/subscribe.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
 #include <pulse/volume.h>
@@ -29,6 +30,8 @@ namespace vocatra {
     X(pa_context_set_source_port_by_index)   \
     X(pa_context_set_source_volume_by_index) \
     X(pa_context_set_state_callback)         \
+    X(pa_context_set_subscribe_callback)     \
+    X(pa_context_subscribe)                  \
     X(pa_context_unload_module)              \
     X(pa_context_unref)                      \
     X(pa_cvolume_max)                        \

@@ -1,23 +1,9 @@
 #include "platform/linux/PulseMicEndpoint.h"
 
-#include <algorithm>
-
 #include "platform/linux/AlsaAgcControl.h"
+#include "platform/linux/PulseAutoGain.h"
 
 namespace vocatra {
-namespace {
-
-constexpr char kAgcOn[] = "input-agc-on";
-constexpr char kAgcOff[] = "input-agc-off";
-
-bool HasAgcPorts(const PulseSource& source) {
-    const auto has = [&](const char* port) {
-        return std::find(source.Ports.begin(), source.Ports.end(), port) != source.Ports.end();
-    };
-    return has(kAgcOn) && has(kAgcOff);
-}
-
-}  // namespace
 
 PulseMicEndpoint::~PulseMicEndpoint() {
     server_.Forget(this);
@@ -74,21 +60,17 @@ void PulseMicEndpoint::Run(PulseTask& task, const MicRequest& request, const Pul
         case MicOperation::WriteBoost:
             break;
     }
-    if (HasAgcPorts(source)) {
-        if (operation == MicOperation::ReadBoost) {
-            return read(source.ActivePort == kAgcOn ? 1 : 0);
-        }
-        return task.Await(Pulse().pa_context_set_source_port_by_index(
-                              task.Context(), source.Index, request.Value != 0 ? kAgcOn : kAgcOff,
-                              &PulseTask::OnSuccess, &task),
-                          answer);
-    }
-    const std::string control = CardControlDevice(source.AlsaCard);
     if (operation == MicOperation::ReadBoost) {
-        if (const std::optional<bool> on = ReadAutoGainControl(control)) {
+        if (const std::optional<bool> on = ReadAutoGain(source)) {
             return read(*on ? 1 : 0);
         }
-    } else if (WriteAutoGainControl(control, request.Value != 0)) {
+    } else if (HasAgcPorts(source)) {
+        return task.Await(
+            Pulse().pa_context_set_source_port_by_index(
+                task.Context(), source.Index, request.Value != 0 ? kAgcOnPort : kAgcOffPort,
+                &PulseTask::OnSuccess, &task),
+            answer);
+    } else if (WriteAutoGainControl(CardControlDevice(source.AlsaCard), request.Value != 0)) {
         return answer(true);
     }
     Post({operation, MicStatus::NoControl, 0});

@@ -19,6 +19,7 @@ struct PulseRelease {
     void operator()(pa_proplist* list) const { Pulse().pa_proplist_free(list); }
     void operator()(pa_context* context) const {
         Pulse().pa_context_set_state_callback(context, nullptr, nullptr);
+        Pulse().pa_context_set_subscribe_callback(context, nullptr, nullptr);
         Pulse().pa_context_disconnect(context);
         Pulse().pa_context_unref(context);
     }

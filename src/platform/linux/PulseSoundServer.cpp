@@ -93,6 +93,20 @@ void PulseTask::ListModules(std::function<void(std::vector<Module>)> then) {
         std::move(then));
 }
 
+void PulseTask::FollowSources(std::function<void()> changed, std::function<void()> lost,
+                              std::function<void(bool)> then) {
+    Await(Pulse().pa_context_subscribe(Context(), PA_SUBSCRIPTION_MASK_SOURCE,
+                                       &PulseTask::OnSuccess, this),
+          [this, changed = std::move(changed), lost = std::move(lost),
+           then = std::move(then)](bool agreed) mutable {
+              if (agreed) {
+                  server_.follower_ =
+                      PulseSoundServer::Follower{job_.Owner, std::move(changed), std::move(lost)};
+              }
+              then(agreed);
+          });
+}
+
 void PulseTask::Await(pa_operation* operation, std::function<void(bool)> then) {
     successThen_ = std::move(then);
     // The operation was made with OnSuccess as its callback and this task as its data.
@@ -146,6 +160,7 @@ PulseSoundServer::~PulseSoundServer() {
         Api()->time_free(entry.Event);
     }
     delayed_.clear();
+    follower_.reset();
     if (timer_ != nullptr) {
         Api()->time_free(timer_);
     }
@@ -223,6 +238,16 @@ void PulseSoundServer::Forget(const void* owner) {
         Api()->time_free(entry.Event);
         return true;
     });
+    if (follower_ && follower_->Owner == owner) {
+        follower_.reset();
+        // Nothing more to tell: the server may keep its news to itself.
+        if (context_ && Pulse().pa_context_get_state(context_.get()) == PA_CONTEXT_READY) {
+            if (pa_operation* operation = Pulse().pa_context_subscribe(
+                    context_.get(), PA_SUBSCRIPTION_MASK_NULL, nullptr, nullptr)) {
+                Pulse().pa_operation_unref(operation);
+            }
+        }
+    }
 }
 
 void PulseSoundServer::OnKick(pa_mainloop_api*, void* self) {
@@ -257,7 +282,10 @@ void PulseSoundServer::Connect() {
     context_ = ConnectPulseContext(loop_.get(), &PulseSoundServer::OnContextState, this);
     if (!context_) {
         Lost();
+        return;
     }
+    Pulse().pa_context_set_subscribe_callback(context_.get(), &PulseSoundServer::OnSubscription,
+                                              this);
 }
 
 void PulseSoundServer::OnContextState(pa_context* context, void* self) {
@@ -270,9 +298,23 @@ void PulseSoundServer::OnContextState(pa_context* context, void* self) {
     }
 }
 
+void PulseSoundServer::OnSubscription(pa_context*, pa_subscription_event_type_t event,
+                                      std::uint32_t, void* self) {
+    auto* server = static_cast<PulseSoundServer*>(self);
+    if ((event & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) == PA_SUBSCRIPTION_EVENT_SOURCE &&
+        server->follower_) {
+        server->follower_->Changed();
+    }
+}
+
 // Everything waiting fails now; the context that failed is let go of at the next request,
 // outside its own callback.
 void PulseSoundServer::Lost() {
+    if (follower_) {
+        const std::function<void()> lost = std::move(follower_->Lost);
+        follower_.reset();
+        lost();
+    }
     if (running_) {
         running_->Fail(MicStatus::Unreachable);
     }

@@ -38,6 +38,11 @@ class PulseTask {
         std::string Argument;
     };
     void ListModules(std::function<void(std::vector<Module>)> then);
+    // Asks the server to tell of its sources on this connection: `then` has whether it agreed;
+    // from then on `changed` runs after each change (a source came, changed or went) until the
+    // task's owner is forgotten or the connection ends, when `lost` runs.
+    void FollowSources(std::function<void()> changed, std::function<void()> lost,
+                       std::function<void(bool)> then);
     // An operation that answers success or failure.
     void Await(pa_operation* operation, std::function<void(bool)> then);
     // An operation that answers an index (PA_INVALID_INDEX on failure).
@@ -116,6 +121,8 @@ class PulseSoundServer {
     friend class PulseTask;
     static void OnKick(pa_mainloop_api*, void* self);
     static void OnContextState(pa_context* context, void* self);
+    static void OnSubscription(pa_context*, pa_subscription_event_type_t event, std::uint32_t,
+                               void* self);
     static void OnTimer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self);
     static void OnDelayed(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* entry);
     pa_mainloop_api* Api() const { return Pulse().pa_threaded_mainloop_get_api(loop_.get()); }
@@ -140,6 +147,12 @@ class PulseSoundServer {
         std::function<void()> Action;
     };
     std::list<Delayed> delayed_;
+    struct Follower {
+        const void* Owner;
+        std::function<void()> Changed;
+        std::function<void()> Lost;
+    };
+    std::optional<Follower> follower_;  // of the sources, on the current connection
 };
 
 }  // namespace vocatra

@@ -12,8 +12,9 @@ namespace vocatra::sim {
 
 // A recording device in memory: the chip's when `Device` holds its IDs, none when it is
 // empty. Requests are answered at once and kept in `Requests`; `Failure` answers every request
-// with that status instead. Blocks to record are handed over by FeedBlock; the switches of
-// listen-to-device are kept in `Listening`.
+// with that status instead. A change made elsewhere is told by ChangedElsewhere to a watch of
+// the device. Blocks to record are handed over by FeedBlock; the switches of listen-to-device
+// are kept in `Listening`.
 class SimMicrophone final : public MicEndpoint, public CaptureSource, public ListenSwitch {
   public:
     std::optional<UsbIds> Device;
@@ -23,6 +24,7 @@ class SimMicrophone final : public MicEndpoint, public CaptureSource, public Lis
     bool HasBoost = true;
     std::optional<MicStatus> Failure;
     std::vector<MicRequest> Requests;
+    std::optional<UsbIds> Watched;  // none while no one watches
 
     std::optional<UsbIds> Recording;  // none while no capture runs
     std::vector<std::pair<UsbIds, bool>> Listening;
@@ -35,6 +37,19 @@ class SimMicrophone final : public MicEndpoint, public CaptureSource, public Lis
     }
 
     std::vector<MicReply> TakeReplies() override { return std::exchange(replies_, {}); }
+
+    void Watch(UsbIds chip, bool on) override {
+        Watched = on ? std::optional<UsbIds>(chip) : std::nullopt;
+    }
+    // Gain, mute and boost were set by another program: a watch hears what they are now.
+    void ChangedElsewhere() {
+        if (Watched) {
+            for (const MicOperation read :
+                 {MicOperation::ReadGain, MicOperation::ReadMute, MicOperation::ReadBoost}) {
+                replies_.push_back(Answer({read, *Watched, 0}));
+            }
+        }
+    }
 
     void Open(UsbIds chip) override {
         Recording = chip;
