@@ -70,6 +70,8 @@ deb)
     expect_line "$work/control/conffiles" "/etc/xdg/autostart/vocatra.desktop"
     grep -q 'udevadm trigger --subsystem-match=hidraw' "$work/control/postinst" ||
         fail "postinst does not apply the udev rule"
+    grep -q 'deb-systemd-helper --user enable vocatra-extension.service' \
+        "$work/control/postinst" || fail "postinst does not enable the driver extension"
     [ "$(ls "$work/root" | tr '\n' ' ')" = "etc usr " ] || fail "files outside /usr and /etc"
     ;;
 *)
