@@ -144,7 +144,7 @@ void ExtensionService::Unserve(VidPid chip) {
 }
 
 void ExtensionService::Accept(VidPid chip, ServedChip& served) {
-    while (clients_.size() < settings_.MaxClients) {
+    for (;;) {
         UniqueFd socket(
             ::accept4(served.Listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
         if (!socket) {
@@ -156,6 +156,13 @@ void ExtensionService::Accept(VidPid chip, ServedChip& served) {
         if (!PeerIsTrusted(socket.get())) {
             log_.Say("refused a connection to " + served.Socket.string() + " from another user");
             continue;
+        }
+        if (clients_.size() >= settings_.MaxClients) {
+            // Every slot is held by a peer that has not finished; the one that has held its
+            // slot longest makes way, so that peers that keep silent cannot lock the panel out.
+            log_.Detail(ChipText(clients_.front().Chip()) +
+                        ": a client made way for a newer one while every slot was taken");
+            clients_.pop_front();
         }
         clients_.emplace_back(std::move(socket), chip,
                               ClientConnection::Clock::now() + settings_.ClientTimeout);
@@ -220,11 +227,9 @@ void ExtensionService::Run(int stopFd) {
     for (;;) {
         std::vector<pollfd> fds{{stopFd, POLLIN, 0}, {monitorFd, POLLIN, 0}};
         std::vector<VidPid> listening;
-        if (clients_.size() < settings_.MaxClients) {
-            for (const auto& [chip, served] : chips_) {
-                fds.push_back({served->Listener.get(), POLLIN, 0});
-                listening.push_back(chip);
-            }
+        for (const auto& [chip, served] : chips_) {
+            fds.push_back({served->Listener.get(), POLLIN, 0});
+            listening.push_back(chip);
         }
         std::vector<std::list<ClientConnection>::iterator> polled;
         for (auto client = clients_.begin(); client != clients_.end(); ++client) {

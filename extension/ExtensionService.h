@@ -23,7 +23,8 @@ struct ServiceSettings {
     DesKey ListKey{};
     // A connection has this long to send its request and take the reply.
     std::chrono::milliseconds ClientTimeout{2000};
-    // Connections served at once; more wait in the sockets' queues.
+    // Connections served at once; a newer one takes the slot of the one that has waited
+    // longest.
     std::size_t MaxClients = 32;
     // One plug sends a burst of device events (one per interface and node): the chips are
     // looked at once, when the events have been quiet this long.

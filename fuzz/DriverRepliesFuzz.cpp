@@ -44,7 +44,7 @@ class ScriptedTransport final : public vocatra::ChannelTransport {
             vocatra::fuzz::Fail("the reply did not fit the socket");
         }
         ::shutdown(extension_.get(), SHUT_WR);
-        return vocatra::ChannelConnectionOn(vocatra::UniqueFd(ends[0]));
+        return vocatra::ChannelConnectionOn(vocatra::UniqueFd(ends[0]), std::chrono::seconds(1));
     }
 
   private:

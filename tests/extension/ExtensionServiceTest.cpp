@@ -248,5 +248,19 @@ TEST_F(ExtensionServiceTest, AClientThatStallsDoesNotKeepOthersWaiting) {
     }
 }
 
+TEST_F(ExtensionServiceTest, PeersThatKeepEverySlotSilentDoNotLockThePanelOut) {
+    test::ServiceThread service(folders_, tree_, nullptr, 60s);
+    std::vector<std::unique_ptr<RawClient>> silent;
+    for (int i = 0; i < 40; ++i) {  // more than the slots; the rest wait in the queue
+        silent.push_back(std::make_unique<RawClient>(folders_.Socket("D5F2&9001")));
+    }
+    UnixChannelTransport transport(folders_.Runtime(), 50ms);
+    DriverChannel channel(transport, sleeper_);
+    ASSERT_EQ(channel.ProbeDriverChannel(kChip.VendorId, kChip.ProductId), 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(channel.SetEnvironment(2), 0);
+    }
+}
+
 }  // namespace
 }  // namespace vocatra

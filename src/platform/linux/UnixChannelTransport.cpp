@@ -1,5 +1,6 @@
 #include "platform/linux/UnixChannelTransport.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,10 +35,21 @@ bool SendAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-// False on a timeout, an error or an early end.
-bool ReceiveAll(int fd, std::span<std::uint8_t> bytes) {
+using Clock = std::chrono::steady_clock;
+
+// False when the deadline passes, on an error or an early end.
+bool ReceiveAll(int fd, std::span<std::uint8_t> bytes, Clock::time_point deadline) {
     while (!bytes.empty()) {
-        const ssize_t got = ::recv(fd, bytes.data(), bytes.size(), 0);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = left.count() > 0 ? ::poll(&ready, 1, static_cast<int>(left.count())) : 0;
+        if (polled < 0 && errno == EINTR) {
+            continue;
+        }
+        if (polled <= 0) {
+            return false;
+        }
+        const ssize_t got = ::recv(fd, bytes.data(), bytes.size(), MSG_DONTWAIT);
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -59,7 +71,8 @@ bool SetTimeouts(int fd, std::chrono::milliseconds timeout) {
 
 class UnixChannelConnection final : public ChannelConnection {
   public:
-    explicit UnixChannelConnection(UniqueFd fd) : fd_(std::move(fd)) {}
+    UnixChannelConnection(UniqueFd fd, Clock::time_point deadline)
+        : fd_(std::move(fd)), deadline_(deadline) {}
 
     std::optional<std::vector<std::uint8_t>> Control(std::uint32_t code,
                                                      std::span<const std::uint8_t> input,
@@ -72,7 +85,7 @@ class UnixChannelConnection final : public ChannelConnection {
             return std::nullopt;
         }
         std::array<std::uint8_t, kChannelReplyHeaderSize> header;
-        if (!ReceiveAll(fd_.get(), header)) {
+        if (!ReceiveAll(fd_.get(), header, deadline_)) {
             return std::nullopt;
         }
         const ChannelReplyHeader reply = DecodeChannelReplyHeader(header);
@@ -81,7 +94,7 @@ class UnixChannelConnection final : public ChannelConnection {
             return std::nullopt;
         }
         std::vector<std::uint8_t> output(reply.OutputLength);
-        if (!ReceiveAll(fd_.get(), output)) {
+        if (!ReceiveAll(fd_.get(), output, deadline_)) {
             return std::nullopt;
         }
         return output;
@@ -89,6 +102,7 @@ class UnixChannelConnection final : public ChannelConnection {
 
   private:
     UniqueFd fd_;
+    Clock::time_point deadline_;
     bool used_ = false;
 };
 
@@ -145,6 +159,7 @@ std::unique_ptr<ChannelConnection> UnixChannelTransport::Open(std::u16string_vie
     if (!address) {
         return nullptr;
     }
+    const Clock::time_point start = Clock::now();
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     // The send timeout also bounds a connect that waits for a busy extension to accept.
     if (!fd || !SetTimeouts(fd.get(), timeout_)) {
@@ -157,11 +172,13 @@ std::unique_ptr<ChannelConnection> UnixChannelTransport::Open(std::u16string_vie
     if (result != 0 || !PeerIsTrusted(fd.get())) {
         return nullptr;
     }
-    return ChannelConnectionOn(std::move(fd));
+    // The connect's wait counts against the same time.
+    return std::make_unique<UnixChannelConnection>(std::move(fd), start + timeout_);
 }
 
-std::unique_ptr<ChannelConnection> ChannelConnectionOn(UniqueFd socket) {
-    return std::make_unique<UnixChannelConnection>(std::move(socket));
+std::unique_ptr<ChannelConnection> ChannelConnectionOn(UniqueFd socket,
+                                                       std::chrono::milliseconds timeout) {
+    return std::make_unique<UnixChannelConnection>(std::move(socket), Clock::now() + timeout);
 }
 
 }  // namespace vocatra

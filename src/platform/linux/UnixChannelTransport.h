@@ -18,9 +18,10 @@ namespace vocatra {
 class UnixChannelTransport final : public ChannelTransport {
   public:
     // `runtimeFolder` is $XDG_RUNTIME_DIR; none makes every open fail. `timeout` bounds the
-    // wait for the extension to accept and to answer, since the caller is the UI thread.
+    // wait for the extension to accept and to answer a request, since the caller is the UI
+    // thread; the extension answers within a millisecond or two.
     UnixChannelTransport(std::optional<std::filesystem::path> runtimeFolder,
-                         std::chrono::milliseconds timeout = std::chrono::milliseconds(1000));
+                         std::chrono::milliseconds timeout = std::chrono::milliseconds(50));
 
     std::unique_ptr<ChannelConnection> Open(std::u16string_view deviceName) override;
 
@@ -45,8 +46,10 @@ std::optional<std::filesystem::path> ExtensionSocketPath(const std::filesystem::
                                                          std::u16string_view deviceName);
 
 // The connection of one request over a stream socket already connected to the extension and
-// checked; it reads the extension's reply as every connection of the transport does.
-std::unique_ptr<ChannelConnection> ChannelConnectionOn(UniqueFd socket);
+// checked; it reads the extension's reply within `timeout`, as every connection of the
+// transport does.
+std::unique_ptr<ChannelConnection> ChannelConnectionOn(UniqueFd socket,
+                                                       std::chrono::milliseconds timeout);
 
 // $XDG_RUNTIME_DIR when it is set to an absolute path.
 std::optional<std::filesystem::path> UserRuntimeFolder();
