@@ -53,6 +53,8 @@ const std::vector<LanguageSection>& KeyTable() {
           u"LabelVirtualEnlarge", u"LabelVirtualNarrow", u"Label7ch1Reset"}},
         {u"About", kEveryPage, {u"LabelAbout", u"LabelWeb"}},
         {u"Main", kEveryPage, {u"LabelWarning"}},
+        // The demo's offer to switch to a chip that was plugged in.
+        {u"Demo", kEveryPage, {u"LabelDemoChipFound", u"LabelDemoSwitch", u"LabelDemoStay"}},
         // Optional tooltips, which also name the controls that show no caption.
         {u"Tips",
          kEveryPage,

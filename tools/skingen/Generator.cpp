@@ -532,6 +532,9 @@ Texts English() {
             {"About", "Vocatra, the control panel for USB audio headsets."},
             {"Web", kProjectAddress},
             {"Warning", "Please connect your headset first."},
+            {"DemoChipFound", "A headset with a supported chip is plugged in."},
+            {"DemoSwitch", "Switch to it"},
+            {"DemoStay", "Stay in the demo"},
             {"TipPageLED", "LED lighting"},
             {"TipLED", "LED light (lit while pressed)"},
             {"TipMinimize", "Minimize"},
@@ -584,6 +587,9 @@ Texts German() {
             {"About", "Vocatra, das Bedienfeld für USB-Audio-Headsets."},
             {"Web", kProjectAddress},
             {"Warning", "Bitte schließen Sie zuerst Ihr Headset an."},
+            {"DemoChipFound", "Ein Headset mit unterstütztem Chip ist angeschlossen."},
+            {"DemoSwitch", "Zum Headset wechseln"},
+            {"DemoStay", "In der Demo bleiben"},
             {"TipPageLED", "LED-Beleuchtung"},
             {"TipLED", "LED-Licht (leuchtet, solange gedrückt)"},
             {"TipMinimize", "Minimieren"},
@@ -693,6 +699,10 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
     w.Text(QStringLiteral("About"), QStringLiteral("LabelWeb"), t[QStringLiteral("Web")],
            QColor(0x00, 0x55, 0xcc));
     w.Text(main, QStringLiteral("LabelWarning"), t[QStringLiteral("Warning")]);
+    for (const char* key : {"DemoChipFound", "DemoSwitch", "DemoStay"}) {
+        w.Text(QStringLiteral("Demo"), QStringLiteral("Label") + QLatin1String(key),
+               t[QLatin1String(key)]);
+    }
     // Tooltips of the controls that show no caption.
     for (auto it = t.constBegin(); it != t.constEnd(); ++it) {
         if (it.key().startsWith(QLatin1String("Tip"))) {
