@@ -21,6 +21,8 @@ class RealChipWatch {
     bool OnDeviceEvents();
     // Whether such a chip is plugged in now.
     bool ChipPresent();
+    // As the last look found it.
+    bool Present() const { return present_; }
 
   private:
     const AppConfig& config_;
@@ -28,7 +30,7 @@ class RealChipWatch {
     DeviceTree& tree_;
     HidBus& hid_;
     DesCipher& cipher_;
-    bool present_ = false;  // as the last look found it
+    bool present_ = false;
 };
 
 }  // namespace vocatra

@@ -15,6 +15,8 @@ DemoHandOver::DemoHandOver(std::unique_ptr<RealChipWatch> watch, MainWindow& win
     connect(events_.get(), &QSocketNotifier::activated, this, [this] {
         if (watch_->OnDeviceEvents()) {
             Offer();
+        } else if (!watch_->Present()) {
+            offer_.hide();  // the chip went again: nothing to switch to
         }
     });
 }
