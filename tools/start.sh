@@ -23,33 +23,37 @@ fi
 for argument in "$@"; do
     [ "$argument" = --demo ] && exec "$program" "$@"
 done
+# The chip's room effects and virtual 7.1 go through the driver extension service; without it
+# the panel shows the chip as present without driver. It is started beside the program when its
+# user unit is not running, and ends with the program; beside the demo too, which gives way to
+# the chip when it is plugged in later.
+start_extension() {
+    systemctl --user --quiet is-active vocatra-extension 2>/dev/null && return
+    local log=build/vocatra-extension.log
+    build/bin/vocatra-extension 2>"$log" &
+    extension=$!
+    trap 'kill "$extension" 2>/dev/null || true' EXIT
+    for _ in $(seq 50); do # up to 5 s for it to be ready
+        grep -qE 'ready|already running' "$log" && break
+        kill -0 "$extension" 2>/dev/null || break
+        sleep 0.1
+    done
+    grep -qE 'ready|already running' "$log" ||
+        { echo "The driver extension did not start:"; cat "$log"; }
+}
+
 probe=0
 "$program" --probe >"build/probe.txt" 2>/dev/null || probe=$?
+start_extension
+if [ "$probe" -eq 0 ]; then
+    "$program" "$@"
+    exit
+fi
 if [ "$probe" -eq 2 ]; then
     # A chip is plugged in, but this user may not open it yet: say what to run.
     cat build/probe.txt
     echo "Starting the demo until then."
-    exec "$program" --demo "$@"
+else
+    echo "Starting the demo: a virtual chip stands in for the real one."
 fi
-if [ "$probe" -eq 0 ]; then
-    # The chip's room effects and virtual 7.1 go through the driver extension service; without
-    # it the panel shows the chip as present without driver. Start it beside the program when
-    # its user unit is not running, and end it with the program.
-    if ! systemctl --user --quiet is-active vocatra-extension 2>/dev/null; then
-        log=build/vocatra-extension.log
-        build/bin/vocatra-extension 2>"$log" &
-        extension=$!
-        trap 'kill "$extension" 2>/dev/null || true' EXIT
-        for _ in $(seq 50); do # up to 5 s for it to serve the chip
-            grep -qE 'ready|already running' "$log" && break
-            kill -0 "$extension" 2>/dev/null || break
-            sleep 0.1
-        done
-        grep -qE 'ready|already running' "$log" ||
-            { echo "The driver extension did not start:"; cat "$log"; }
-    fi
-    "$program" "$@"
-    exit
-fi
-echo "Starting the demo: a virtual chip stands in for the real one."
-exec "$program" --demo "$@"
+"$program" --demo "$@"

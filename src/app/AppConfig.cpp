@@ -42,6 +42,7 @@ void LoadAppConfig(AppConfig& config, std::u16string_view programPath,
     ReadConfigKey(config, u"Install", u"InstallAppTitle", config.InstallAppTitle);
     ReadConfigKey(config, u"Install", u"InstallIconFileName", config.InstallIconFileName);
     ReadConfigKey(config, u"Install", u"InstallFolderName", config.InstallFolderName);
+    config.ProfileFolderName = config.InstallFolderName;
 }
 
 Status CheckConfigFile(const AppConfig& config) {

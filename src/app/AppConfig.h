@@ -23,6 +23,9 @@ struct AppConfig {
     std::u16string InstallAppTitle;
     std::u16string InstallIconFileName;
     std::u16string InstallFolderName;
+    // The per-user settings folder's name below the configuration home: InstallFolderName,
+    // or the demo's own folder inside it.
+    std::u16string ProfileFolderName;
     // The configuration file as read once at start-up (null when it could not be read, for
     // the reason in FileStatus); every single key is taken from it.
     std::shared_ptr<const IniDocument> File;

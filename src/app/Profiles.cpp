@@ -51,15 +51,15 @@ Result<std::int32_t> ReadNumber(const IniDocument& profile, std::u16string_view 
 }  // namespace
 
 std::filesystem::path Profiles::LastProfileFile() const {
-    return ProfileFolder(p_.Config.InstallFolderName) / ToPath(kLastProfileName);
+    return ProfileFolder(p_.Config.ProfileFolderName) / ToPath(kLastProfileName);
 }
 
 std::filesystem::path Profiles::DefaultProfileFile() const {
-    return ProfileFolder(p_.Config.InstallFolderName) / ToPath(kDefaultProfileName);
+    return ProfileFolder(p_.Config.ProfileFolderName) / ToPath(kDefaultProfileName);
 }
 
 std::filesystem::path Profiles::UserChoiceFile() const {
-    return ProfileFolder(p_.Config.InstallFolderName) / ToPath(kConfigFileName);
+    return ProfileFolder(p_.Config.ProfileFolderName) / ToPath(kConfigFileName);
 }
 
 IniWriteStatus Profiles::WriteProfile(const std::filesystem::path& file) {
@@ -183,7 +183,7 @@ void Profiles::SaveProfileCommand() {
     if (!ChipOpens()) {
         return;
     }
-    const std::filesystem::path folder = UserProfileFolder(p_.Config.InstallFolderName);
+    const std::filesystem::path folder = UserProfileFolder(p_.Config.ProfileFolderName);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const auto chosen = p_.Host.ChooseProfileToSave(folder, kSuggestedName);
@@ -213,7 +213,7 @@ void Profiles::LoadProfileCommand() {
         const std::size_t slash = last.find_last_of(u'/');
         folder = ToPath(slash == std::u16string::npos || slash == 0 ? last : last.substr(0, slash));
     } else {
-        folder = UserProfileFolder(p_.Config.InstallFolderName);
+        folder = UserProfileFolder(p_.Config.ProfileFolderName);
         std::error_code error;
         std::filesystem::create_directories(folder, error);
     }
@@ -228,7 +228,7 @@ void Profiles::LoadProfileCommand() {
 
 void Profiles::SaveLastProfile() {
     std::error_code error;
-    std::filesystem::create_directories(ProfileFolder(p_.Config.InstallFolderName), error);
+    std::filesystem::create_directories(ProfileFolder(p_.Config.ProfileFolderName), error);
     (void)WriteProfile(LastProfileFile());
 }
 

@@ -25,7 +25,7 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
       services_(services),
       host_(host),
       pictures_(services.Pictures),
-      skinned_(config, pictures_, services.Text, ProfileFolder(config.InstallFolderName)),
+      skinned_(config, pictures_, services.Text, ProfileFolder(config.ProfileFolderName)),
       driver_(services.Channel, services.Sleep),
       presence_(
           DeviceServices{services.Hid, services.Tree, driver_, services.Cipher, services.Sleep},
@@ -59,7 +59,7 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
     startingUp_ = true;
     // Without an installer the per-user folder and choice file are made here, once.
     if (!config_.InstallFolderName.empty()) {
-        EnsureUserChoiceFile(ProfileFolder(config_.InstallFolderName));
+        EnsureUserChoiceFile(ProfileFolder(config_.ProfileFolderName));
     }
     if (Status shown = skinned_.StartUp(screen, DeviceState::Absent); !shown) {
         return shown;
@@ -265,7 +265,7 @@ void TAudioMainForm::ListenToDeviceCheckBoxClick(bool ticked) {
 
 Result<bool> TAudioMainForm::PlaceSpeakersFromDefaults() {
     const std::filesystem::path file =
-        ProfileFolder(config_.InstallFolderName) / ToPath(kDefaultProfileName);
+        ProfileFolder(config_.ProfileFolderName) / ToPath(kDefaultProfileName);
     std::error_code error;
     if (defaultIni_ == 0 || !std::filesystem::is_regular_file(file, error)) {
         return false;

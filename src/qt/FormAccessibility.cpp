@@ -2,6 +2,7 @@
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleValueInterface>
+#include <QFrame>
 #include <QWindow>
 #include <cmath>
 
@@ -234,7 +235,16 @@ class MainWindowAccessible final : public QAccessibleWidget {
     }
 
   private:
-    std::vector<QAccessibleInterface*> Shown() const { return window_->Accessibility().Shown(); }
+    // The controls, then the panels shown over them (the demo's offer) with their own widgets.
+    std::vector<QAccessibleInterface*> Shown() const {
+        std::vector<QAccessibleInterface*> shown = window_->Accessibility().Shown();
+        for (QFrame* panel : window_->findChildren<QFrame*>(Qt::FindDirectChildrenOnly)) {
+            if (panel->isVisible()) {
+                shown.push_back(QAccessible::queryAccessibleInterface(panel));
+            }
+        }
+        return shown;
+    }
 
     MainWindow* window_;
 };

@@ -46,6 +46,9 @@ PlatformAssembly::PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTr
         channel_ = &memory_->Extension;
         sleeper_ = &memory_->Sleep;
         resume_ = std::make_unique<sim::SimResumeWatch>();
+        if (world == DeviceWorld::Demo) {
+            real_ = std::make_unique<LinuxDevices>();
+        }
     }
     // The test tone is sound, not the chip: the demo plays it too; only a screenshot, which
     // touches nothing, keeps quiet.
@@ -88,6 +91,14 @@ void PlatformAssembly::AfterFirstFrame() {
     if (demoMic_) {
         demoMic_->RemoveLeftovers();
     }
+}
+
+std::unique_ptr<RealChipWatch> PlatformAssembly::WatchRealChips(const AppConfig& config) {
+    if (!memory_ || !real_ || !real_->Monitor) {
+        return nullptr;
+    }
+    return std::make_unique<RealChipWatch>(config, *real_->Monitor, real_->Tree, real_->Hid,
+                                           cipher_);
 }
 
 PlatformServices PlatformAssembly::Services() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/PlatformServices.h"
+#include "app/RealChipWatch.h"
 #include "common/Result.h"
 #include "device/ProtocolTrace.h"
 #include "platform/ResumeWatch.h"
@@ -42,6 +43,9 @@ class PlatformAssembly {
     void AfterFirstFrame();
     DeviceMonitor& Monitor() { return *monitor_; }
     ChannelWatch& ChannelEvents() { return *channelEvents_; }
+    // In the demo, a watch on the real devices for a chip to give way to; none in the other
+    // worlds, or when udev's events cannot be had.
+    std::unique_ptr<RealChipWatch> WatchRealChips(const AppConfig& config);
     ResumeWatch& Resume() { return *resume_; }
 
   private:
@@ -49,6 +53,7 @@ class PlatformAssembly {
                      const std::filesystem::path& pictureStore);
     void UseSoundServer(DeviceWorld world);
 
+    // The real devices: the program's own, or in the demo only those the watch looks at.
     std::unique_ptr<LinuxDevices> real_;
     std::unique_ptr<sim::DemoDevices> memory_;
     sim::SimDeviceMonitor quiet_;        // stands in when the real monitor cannot be set up

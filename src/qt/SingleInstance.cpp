@@ -40,8 +40,34 @@ QString FileNameFor(const QString& given) {
                                                                  : title;
 }
 
-QByteArray Word(SingleInstance::Request request) {
-    return request == SingleInstance::Request::Quit ? "quit\n" : "activate\n";
+using Request = SingleInstance::Request;
+using Answer = SingleInstance::Answer;
+
+constexpr std::pair<Request, const char*> kRequestWords[] = {
+    {Request::Activate, "activate\n"}, {Request::Start, "start\n"}, {Request::Quit, "quit\n"}};
+constexpr std::pair<Answer, const char*> kAnswerWords[] = {
+    {Answer::Done, "ok\n"},
+    {Answer::DemoOffersSwitch, "demo chip\n"},
+    {Answer::DemoWithoutChip, "demo\n"}};
+
+template <typename Key, std::size_t N>
+QByteArray WordOf(const std::pair<Key, const char*> (&words)[N], Key key) {
+    for (const auto& [k, word] : words) {
+        if (k == key) {
+            return word;
+        }
+    }
+    return {};
+}
+
+template <typename Key, std::size_t N>
+std::optional<Key> KeyOf(const std::pair<Key, const char*> (&words)[N], const QByteArray& word) {
+    for (const auto& [k, w] : words) {
+        if (word == w) {
+            return k;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<sockaddr_un> AddressOf(const QByteArray& path) {
@@ -122,10 +148,10 @@ bool SingleInstance::BecomePrimary() {
     return true;
 }
 
-bool SingleInstance::Send(Request request) {
+std::optional<Answer> SingleInstance::Send(Request request) {
     const auto address = AddressOf(socketPath_);
     if (!address) {
-        return false;
+        return std::nullopt;
     }
     UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const timeval timeout{kTimeoutSeconds, 0};
@@ -134,12 +160,12 @@ bool SingleInstance::Send(Request request) {
         ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0 ||
         ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) !=
             0) {
-        return false;
+        return std::nullopt;
     }
-    const QByteArray word = Word(request);
+    const QByteArray word = WordOf(kRequestWords, request);
     if (::send(socket.get(), word.constData(), std::size_t(word.size()), MSG_NOSIGNAL) !=
         word.size()) {
-        return false;
+        return std::nullopt;
     }
     QByteArray answer;
     char buffer[8];
@@ -150,7 +176,7 @@ bool SingleInstance::Send(Request request) {
         }
         answer.append(buffer, got);
     }
-    return answer == "ok\n";
+    return KeyOf(kAnswerWords, answer);
 }
 
 void SingleInstance::Accept() {
@@ -199,18 +225,20 @@ void SingleInstance::Read(Client& client) {
     if (!complete && got > 0 && client.Received.size() <= kLongestRequest) {
         return;  // more to come
     }
-    const bool quit = client.Received == Word(Request::Quit);
-    const bool known = quit || client.Received == Word(Request::Activate);
-    if (known) {
-        [[maybe_unused]] const auto sent = ::send(client.Socket.get(), "ok\n", 3, MSG_NOSIGNAL);
+    const std::optional<Request> request = KeyOf(kRequestWords, client.Received);
+    // A demo answers a start for the chip itself; otherwise the start brings this one forward.
+    const bool answeredHere = request == Request::Start && answerStart_;
+    const Answer answer = answeredHere ? answerStart_() : Answer::Done;
+    if (request) {
+        const QByteArray word = WordOf(kAnswerWords, answer);
+        [[maybe_unused]] const auto sent =
+            ::send(client.Socket.get(), word.constData(), std::size_t(word.size()), MSG_NOSIGNAL);
     }
     Drop(client);
-    if (known) {
-        if (quit) {
-            emit quitRequested();
-        } else {
-            emit activateRequested();
-        }
+    if (request == Request::Quit) {
+        emit quitRequested();
+    } else if (request && !answeredHere) {
+        emit activateRequested();
     }
 }
 

@@ -5,8 +5,10 @@
 #include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 
 #include "platform/linux/UniqueFd.h"
 
@@ -18,15 +20,21 @@ namespace vocatra {
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
-    enum class Request { Activate, Quit };
+    // Activate: a --demo start; Start: a start for the chip, which a running demo answers by
+    // offering to give way to the chip when one is plugged in.
+    enum class Request { Activate, Start, Quit };
+    // What the running instance did.
+    enum class Answer { Done, DemoOffersSwitch, DemoWithoutChip };
 
     explicit SingleInstance(const QString& title, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // True when this process is the first instance; it then serves the others' requests.
     bool BecomePrimary();
-    // Sends a request to the running instance; true when it acknowledged it.
-    bool Send(Request request);
+    // Sends a request to the running instance; none when it did not answer.
+    std::optional<Answer> Send(Request request);
+    // How this (primary) instance answers a start for the chip; without it, as an activation.
+    void AnswerStarts(std::function<Answer()> answer) { answerStart_ = std::move(answer); }
 
     // The private folder of the lock and the socket; empty when it cannot be made safely.
     static QString RuntimeFolder();
@@ -53,6 +61,7 @@ class SingleInstance : public QObject {
     UniqueFd listener_;
     std::unique_ptr<QSocketNotifier> incoming_;
     std::list<Client> clients_;
+    std::function<Answer()> answerStart_;
 };
 
 }  // namespace vocatra

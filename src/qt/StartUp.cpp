@@ -7,11 +7,15 @@
 
 namespace vocatra {
 
-AppConfig LoadConfiguration(const QString& executablePath) {
+AppConfig LoadConfiguration(const QString& executablePath, bool demo) {
     const std::filesystem::path program =
         ResolveProgramPath(executablePath.toStdString(), VOCATRA_DATA_DIR_FROM_BIN);
     AppConfig config;
     LoadAppConfig(config, FromPath(program), kConfigFileName);
+    if (demo) {
+        config.ProfileFolderName =
+            config.InstallFolderName.empty() ? u"Demo" : config.InstallFolderName + u"/Demo";
+    }
     return config;
 }
 

@@ -27,7 +27,12 @@ TrayIcon::TrayIcon(TAudioMainForm& form, MainWindow& window, const QIcon& icon, 
                     window_.RestoreFromTray();
                 }
             });
+    connect(&tray_, &QSystemTrayIcon::messageClicked, &window_, &MainWindow::RestoreFromTray);
     tray_.show();
+}
+
+void TrayIcon::Notify(const QString& text) {
+    tray_.showMessage(window_.windowTitle(), text);
 }
 
 void TrayIcon::Fill(QMenu& submenu, const ChoiceMenu& choices, bool skins) {

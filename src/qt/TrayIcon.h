@@ -22,6 +22,8 @@ class TrayIcon : public QObject {
     TrayIcon(TAudioMainForm& form, MainWindow& window, const QIcon& icon, const QString& hint);
 
     QMenu& Menu() { return menu_; }
+    // A notification by the icon; clicking it brings the window back.
+    void Notify(const QString& text);
 
   signals:
     // "Close" was chosen: the program ends.

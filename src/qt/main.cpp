@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/ChipProbe.h"
 #include "app/VocatraMain.h"
@@ -17,12 +19,14 @@
 #include "platform/linux/UdevDeviceTree.h"
 #include "profiles/UserFolders.h"
 #include "qt/CommandLine.h"
+#include "qt/DemoHandOver.h"
 #include "qt/DiagnosticLog.h"
 #include "qt/DisplayCheck.h"
 #include "qt/MainWindow.h"
 #include "qt/PlatformAssembly.h"
 #include "qt/QtFormHost.h"
 #include "qt/QtPictureLoader.h"
+#include "qt/Restart.h"
 #include "qt/Screenshot.h"
 #include "qt/SingleInstance.h"
 #include "qt/StartUp.h"
@@ -90,30 +94,29 @@ vocatra::SkinnedWindow::Screen PrimaryScreen() {
             static_cast<std::int32_t>(screen->logicalDotsPerInch() + 0.5)};
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-    const vocatra::Result<vocatra::CommandLine> parsed = vocatra::ParseCommandLine(argc, argv);
-    if (!parsed) {
-        Say(u"vocatra: " + parsed.error().message + u"\nTry 'vocatra --help' for the options.");
+// A second start: the running Vocatra comes forward. A start for the chip tells a running demo,
+// which then offers to switch to the chip when one is plugged in.
+int AskTheRunningOne(vocatra::SingleInstance& instance, bool demo) {
+    using Request = vocatra::SingleInstance::Request;
+    using Answer = vocatra::SingleInstance::Answer;
+    const std::optional<Answer> answer = instance.Send(demo ? Request::Activate : Request::Start);
+    if (!answer) {
+        Say(u"Vocatra is already running but does not answer.");
         return EXIT_FAILURE;
     }
-    const vocatra::CommandLine& options = *parsed;
-    vocatra::RouteDiagnosticsToLog(options.Verbose);
-    for (const std::string& word : options.Ignored) {
-        vocatra::Diagnostic(u"Ignored the argument '" + vocatra::Utf8ToUtf16(word) + u"'");
+    if (*answer == Answer::DemoOffersSwitch) {
+        Say(u"Vocatra's demo is running and a supported chip is plugged in: the demo's window now "
+            u"offers to switch to the chip.");
+    } else if (*answer == Answer::DemoWithoutChip) {
+        Say(u"Vocatra's demo is running and came forward: no supported chip that you may open is "
+            u"plugged in.");
     }
-    if (options.Help) {
-        std::fputs(vocatra::UsageText().c_str(), stdout);
-        return EXIT_SUCCESS;
-    }
-    if (options.Version) {
-        std::printf("vocatra %s\n", VOCATRA_VERSION);
-        return EXIT_SUCCESS;
-    }
-    if (options.Quit || options.Probe) {
-        return RunWithoutWindow(argc, argv, options);
-    }
+    return EXIT_SUCCESS;
+}
+
+// The window's run. When the demo gave way to a chip, `switchToChip` names the program to
+// start again; everything of the run has ended when this returns.
+int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QString& switchToChip) {
     const bool screenshot = !options.Screenshot.isEmpty();
     if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -129,7 +132,7 @@ int main(int argc, char* argv[]) {
     // Hidden in the tray, the window is not the last one open when a message box closes.
     QApplication::setQuitOnLastWindowClosed(false);
     const vocatra::AppConfig config =
-        vocatra::LoadConfiguration(QApplication::applicationFilePath());
+        vocatra::LoadConfiguration(QApplication::applicationFilePath(), options.Demo);
     if (vocatra::Status checked = vocatra::CheckConfigFile(config); !checked) {
         return Fail(options, QStringLiteral("Vocatra"), checked.error());
     }
@@ -139,11 +142,7 @@ int main(int argc, char* argv[]) {
     // running window forward.
     vocatra::SingleInstance instance(title);
     if (!screenshot && !instance.BecomePrimary()) {
-        if (instance.Send(vocatra::SingleInstance::Request::Activate)) {
-            return EXIT_SUCCESS;
-        }
-        Say(u"Vocatra is already running but does not answer.");
-        return EXIT_FAILURE;
+        return AskTheRunningOne(instance, options.Demo);
     }
     // From here on every way of ending goes through the shutdown below.
     bool ending = false;
@@ -221,8 +220,25 @@ int main(int argc, char* argv[]) {
     QObject::connect(&window, &vocatra::MainWindow::closeRequested, end);
     QObject::connect(&instance, &vocatra::SingleInstance::activateRequested, &window,
                      &vocatra::MainWindow::RestoreFromTray);
+    // The demo watches the real devices for a chip to give way to.
+    std::unique_ptr<vocatra::DemoHandOver> handOver;
+    if (auto watch = options.Demo ? (*assembly)->WatchRealChips(config) : nullptr) {
+        handOver = std::make_unique<vocatra::DemoHandOver>(std::move(watch), window);
+        QObject::connect(handOver.get(), &vocatra::DemoHandOver::offered, &window,
+                         [&window, &tray](const QString& text) {
+                             if (tray && (!window.isVisible() || window.isMinimized())) {
+                                 tray->Notify(text);
+                             }
+                         });
+        QObject::connect(handOver.get(), &vocatra::DemoHandOver::switchAccepted, &window,
+                         [&switchToChip, &end] {
+                             switchToChip = QApplication::applicationFilePath();
+                             end();
+                         });
+        instance.AnswerStarts([&handOver] { return handOver->AnswerStart(); });
+    }
 
-    const std::filesystem::path profileFolder = vocatra::ProfileFolder(config.InstallFolderName);
+    const std::filesystem::path profileFolder = vocatra::ProfileFolder(config.ProfileFolderName);
     vocatra::PlaceMainWindow(window, profileFolder);
     window.show();
     if (auto warning = form.TakeStartUpWarning()) {
@@ -236,4 +252,35 @@ int main(int argc, char* argv[]) {
     vocatra::RememberMainWindowPlace(window, profileFolder);
     form.ShutdownSequence();
     return code;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Qt takes its own switches out of argv; a restart for the chip passes on what was given.
+    const std::vector<std::string> arguments(argv, argv + argc);
+    const vocatra::Result<vocatra::CommandLine> parsed = vocatra::ParseCommandLine(argc, argv);
+    if (!parsed) {
+        Say(u"vocatra: " + parsed.error().message + u"\nTry 'vocatra --help' for the options.");
+        return EXIT_FAILURE;
+    }
+    const vocatra::CommandLine& options = *parsed;
+    vocatra::RouteDiagnosticsToLog(options.Verbose);
+    for (const std::string& word : options.Ignored) {
+        vocatra::Diagnostic(u"Ignored the argument '" + vocatra::Utf8ToUtf16(word) + u"'");
+    }
+    if (options.Help) {
+        std::fputs(vocatra::UsageText().c_str(), stdout);
+        return EXIT_SUCCESS;
+    }
+    if (options.Version) {
+        std::printf("vocatra %s\n", VOCATRA_VERSION);
+        return EXIT_SUCCESS;
+    }
+    if (options.Quit || options.Probe) {
+        return RunWithoutWindow(argc, argv, options);
+    }
+    QString switchToChip;
+    const int code = RunWindow(argc, argv, options, switchToChip);
+    return switchToChip.isEmpty() ? code : vocatra::RestartWithoutDemo(switchToChip, arguments);
 }

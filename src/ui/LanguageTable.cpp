@@ -54,6 +54,8 @@ const std::vector<LanguageSection>& KeyTable() {
         {u"About", kEveryPage, {u"LabelAbout", u"LabelWeb"}},
         {u"Main", kEveryPage, {u"LabelWarning", u"LabelWarningNoService", u"LabelWarningNoAccess"}},
         {u"Mic", kMicPage, {u"LabelMicNoBoost"}},
+        // The demo's offer to switch to a chip that was plugged in.
+        {u"Demo", kEveryPage, {u"LabelDemoChipFound", u"LabelDemoSwitch", u"LabelDemoStay"}},
         // Optional tooltips, which also name the controls that show no caption.
         {u"Tips",
          kEveryPage,
@@ -147,6 +149,9 @@ constexpr LaterKey kLaterKeys[] = {
     {u"LabelWarningNoAccess", u"LabelWarning",
      u"The headset is plugged in but this user may not open it. Install Vocatra's udev rule, "
      u"then plug the headset in again."},
+    {u"LabelDemoChipFound", u"LabelWarning", u"A headset with a supported chip is plugged in."},
+    {u"LabelDemoSwitch", u"LabelWarning", u"Switch to it"},
+    {u"LabelDemoStay", u"LabelWarning", u"Stay in the demo"},
     {u"LabelMicNoBoost", u"LabelWarning",
      u"This microphone has no automatic gain control, so it has no Mic boost. Set its level "
      u"with Input gain instead."},

@@ -114,8 +114,9 @@ TEST_F(HidrawIntegrationTest, ReportLengthsComeFromTheDescriptorWithTheReportIdB
     EXPECT_EQ(OutputReportLength(*handle), 33u);
     EXPECT_EQ(InputReportLength(*handle), 17u);
     chip_.DescriptorUnreadable = true;
-    EXPECT_EQ(OutputReportLength(*handle), 0u);
-    EXPECT_EQ(InputReportLength(*handle), 0u);
+    auto unreadable = Open();  // a handle reads the descriptor once
+    EXPECT_EQ(OutputReportLength(*unreadable), 0u);
+    EXPECT_EQ(InputReportLength(*unreadable), 0u);
 }
 
 TEST_F(HidrawIntegrationTest, RegisterWriteAndReadTravelAsControlReports) {

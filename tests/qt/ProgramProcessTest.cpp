@@ -33,6 +33,8 @@ class ProgramProcess : public ::testing::Test {
         return std::make_unique<ProgramRun>(folder_.path(), name, VOCATRA_PROGRAM, arguments);
     }
     std::filesystem::path Trace(const std::string& name) const { return folder_ / name; }
+    // The demo's settings, apart from those of the chip in the folder around it.
+    std::filesystem::path DemoFolder() const { return folder_ / "config" / "Vocatra" / "Demo"; }
 
     test::TempFolder folder_;
 };
@@ -142,7 +144,9 @@ TEST_F(ProgramProcess, TheLastSettingsComeBackAtTheNextStart) {
     ASSERT_TRUE(first->WaitUntilShown()) << first->Err();
     first->Signal(SIGTERM);
     ASSERT_EQ(first->Wait(30s), 0) << first->Err();
-    const std::filesystem::path last = folder_ / "config" / "Vocatra" / "LastProfile.ini";
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "config" / "Vocatra" / "LastProfile.ini"))
+        << "the demo wrote the chip's last settings";
+    const std::filesystem::path last = DemoFolder() / "LastProfile.ini";
     std::string profile = test::ReadBytes(last);
     const std::size_t s1 = profile.find("S1=0x400,");
     ASSERT_NE(s1, std::string::npos) << profile;
@@ -158,7 +162,7 @@ TEST_F(ProgramProcess, TheLastSettingsComeBackAtTheNextStart) {
 }
 
 TEST_F(ProgramProcess, AnExitKilledAtAnyMomentLeavesTheOldOrTheNewLastProfile) {
-    const std::filesystem::path last = folder_ / "config" / "Vocatra" / "LastProfile.ini";
+    const std::filesystem::path last = DemoFolder() / "LastProfile.ini";
     std::mt19937 random(11);
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
@@ -277,7 +281,7 @@ TEST_F(ProgramProcess, WithoutADisplayItSaysSoAndEnds) {
 
 TEST_F(ProgramProcess, TheWindowComesBackWhereItStoodKeptOnTheScreen) {
     // Qt's offscreen screen is 800 x 600, narrower than the 819 x 513 window.
-    const std::filesystem::path choice = folder_ / "config" / "Vocatra" / "AudioConfig.cfg";
+    const std::filesystem::path choice = DemoFolder() / "AudioConfig.cfg";
     std::filesystem::create_directories(choice.parent_path());
     test::WriteBytes(choice, "[Window]\nLeft=300\nTop=40\n");
     auto run = Start("placed", {"--demo"});

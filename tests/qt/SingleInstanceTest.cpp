@@ -31,7 +31,7 @@ class SingleInstanceTest : public testing::Test {
     ~SingleInstanceTest() override { qunsetenv("XDG_RUNTIME_DIR"); }
 
     // Sends from another thread while this one runs the event loop that answers.
-    bool SendWhileServing(SingleInstance::Request request) {
+    std::optional<SingleInstance::Answer> SendWhileServing(SingleInstance::Request request) {
         auto sent = std::async(std::launch::async, [request] {
             return SingleInstance(QStringLiteral("Vocatra Panel")).Send(request);
         });
@@ -51,13 +51,21 @@ TEST_F(SingleInstanceTest, ALaterStartAsksTheFirstToComeForwardOrToClose) {
     QObject::connect(&first, &SingleInstance::activateRequested, [&] { ++activations; });
     QObject::connect(&first, &SingleInstance::quitRequested, [&] { ++quits; });
 
+    using Answer = SingleInstance::Answer;
     SingleInstance second(QStringLiteral("Vocatra Panel"));
     EXPECT_FALSE(second.BecomePrimary());
-    EXPECT_TRUE(SendWhileServing(SingleInstance::Request::Activate));
-    EXPECT_TRUE(SendWhileServing(SingleInstance::Request::Quit));
+    EXPECT_EQ(SendWhileServing(SingleInstance::Request::Activate), Answer::Done);
+    EXPECT_EQ(SendWhileServing(SingleInstance::Request::Start), Answer::Done);
+    EXPECT_EQ(SendWhileServing(SingleInstance::Request::Quit), Answer::Done);
     QCoreApplication::processEvents();
-    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(activations, 2);
     EXPECT_EQ(quits, 1);
+
+    // A demo answers a start for the chip itself.
+    first.AnswerStarts([] { return Answer::DemoOffersSwitch; });
+    EXPECT_EQ(SendWhileServing(SingleInstance::Request::Start), Answer::DemoOffersSwitch);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(activations, 2);
 
     SingleInstance otherTitle(QStringLiteral("Another"));
     EXPECT_TRUE(otherTitle.BecomePrimary());

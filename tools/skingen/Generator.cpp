@@ -542,6 +542,9 @@ Texts English() {
             {"MicNoBoost",
              "This microphone has no automatic gain control, so it has no Mic boost. Set its "
              "level with Input gain instead."},
+            {"DemoChipFound", "A headset with a supported chip is plugged in."},
+            {"DemoSwitch", "Switch to it"},
+            {"DemoStay", "Stay in the demo"},
             {"TipPageLED", "LED lighting"},
             {"TipLED", "LED light (lit while pressed)"},
             {"TipMinimize", "Minimize"},
@@ -604,6 +607,9 @@ Texts German() {
             {"MicNoBoost",
              "Dieses Mikrofon hat keine automatische Pegelregelung und damit keinen "
              "Mikrofon-Boost. Stellen Sie den Eingangspegel ein."},
+            {"DemoChipFound", "Ein Headset mit unterstütztem Chip ist angeschlossen."},
+            {"DemoSwitch", "Zum Headset wechseln"},
+            {"DemoStay", "In der Demo bleiben"},
             {"TipPageLED", "LED-Beleuchtung"},
             {"TipLED", "LED-Licht (leuchtet, solange gedrückt)"},
             {"TipMinimize", "Minimieren"},
@@ -716,6 +722,10 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
         w.Text(main, QStringLiteral("Label") + QLatin1String(key), t[QLatin1String(key)]);
     }
     w.Text(mic, QStringLiteral("LabelMicNoBoost"), t[QStringLiteral("MicNoBoost")]);
+    for (const char* key : {"DemoChipFound", "DemoSwitch", "DemoStay"}) {
+        w.Text(QStringLiteral("Demo"), QStringLiteral("Label") + QLatin1String(key),
+               t[QLatin1String(key)]);
+    }
     // Tooltips of the controls that show no caption.
     for (auto it = t.constBegin(); it != t.constEnd(); ++it) {
         if (it.key().startsWith(QLatin1String("Tip"))) {

@@ -62,7 +62,16 @@ class HidrawHandle final : public HidHandle {
         return result >= 0 && static_cast<std::size_t>(result) == buffer.size();
     }
 
+    // The descriptor cannot change while the node is open: it is read once per handle, not
+    // before every report.
     ReportLengths Lengths() {
+        if (!lengths_) {
+            lengths_ = ReadLengths();
+        }
+        return *lengths_;
+    }
+
+    ReportLengths ReadLengths() {
         int size = 0;
         if (Ioctl(fd_.get(), HIDIOCGRDESCSIZE, &size) < 0 || size <= 0 ||
             size > HID_MAX_DESCRIPTOR_SIZE) {
@@ -77,6 +86,7 @@ class HidrawHandle final : public HidHandle {
     }
 
     UniqueFd fd_;
+    std::optional<ReportLengths> lengths_;
 };
 
 // hidraw2 before hidraw10: the kernel's numbering, whatever the text order.

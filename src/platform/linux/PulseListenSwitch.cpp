@@ -41,11 +41,14 @@ void PulseListenSwitch::RemoveLeftovers() {
 }
 
 PulseListenSwitch::~PulseListenSwitch() {
-    // The run's loopbacks go with it; an absent or hung server is not waited for long.
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> finished = done->get_future();
-    UnloadMarked([done] { done->set_value(); }, std::chrono::milliseconds(500));
-    (void)finished.wait_for(std::chrono::milliseconds(600));
+    // The run's loopbacks go with it; an absent or hung server is not waited for long. A run
+    // that never listened has none, and its exit does not wait for the server at all.
+    if (listened_) {
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> finished = done->get_future();
+        UnloadMarked([done] { done->set_value(); }, std::chrono::milliseconds(500));
+        (void)finished.wait_for(std::chrono::milliseconds(600));
+    }
     server_.Forget(this);
 }
 
@@ -64,6 +67,7 @@ void PulseListenSwitch::UnloadMarked(std::function<void()> then, std::chrono::mi
 }
 
 void PulseListenSwitch::SetListening(UsbIds chip, bool on) {
+    listened_ = listened_ || on;
     server_.Submit(
         this,
         [this, chip, on](PulseTask& task) {

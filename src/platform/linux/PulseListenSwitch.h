@@ -32,6 +32,7 @@ class PulseListenSwitch final : public ListenSwitch {
     void UnloadMarked(std::function<void()> then, std::chrono::milliseconds time);
 
     PulseSoundServer& server_;
+    bool listened_ = false;  // this run has loaded loopbacks (or asked for them)
 };
 
 }  // namespace vocatra
