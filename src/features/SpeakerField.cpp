@@ -85,8 +85,8 @@ void SpeakerField::SendSpeakerVector(const SpeakerVector& vector) {
 
 void SpeakerField::PlaceSpeaker(std::string_view picture, float& angle, double distance, int step) {
     Control& icon = p_.Face.Form().Get(picture);
-    icon.Left = Truncated(CentreX() + std::cos(angle) * distance);
-    icon.Top = Truncated(CentreY() - std::sin(angle) * distance);
+    icon.Left = Truncated(CentreX() + std::cos(static_cast<double>(angle)) * distance);
+    icon.Top = Truncated(CentreY() - std::sin(static_cast<double>(angle)) * distance);
     angle = static_cast<float>(angle + step * kAngleStep);
 }
 

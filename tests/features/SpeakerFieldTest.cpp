@@ -208,6 +208,26 @@ TEST_F(SpeakerFieldTest, TicksTurnTheFieldAndSpreadingStopsAtItsBounds) {
     }
 }
 
+// The angle is kept in single precision, its cosine and sine and the place in double: a place
+// whose exact value lies just under a whole pixel must not round up to it.
+TEST_F(SpeakerFieldTest, EveryTickPlacesTheIconsAtTheirDoublePrecisionPlaces) {
+    ASSERT_TRUE(field_.VirtualReset());
+    field_.ToggleRotation(true);
+    for (int tick = 0; tick < 2000; ++tick) {
+        const std::array<SpeakerPlace, 8> before = field_.State();
+        field_.Tick();
+        for (std::size_t i = 0; i < kSpeakerIcons.size(); ++i) {
+            const double angle = before[i].Angle;
+            ASSERT_EQ(Icon(kSpeakerIcons[i]).Left,
+                      static_cast<std::int32_t>(kCx + std::cos(angle) * before[i].Distance))
+                << "tick " << tick << ", " << kSpeakerIcons[i];
+            ASSERT_EQ(Icon(kSpeakerIcons[i]).Top,
+                      static_cast<std::int32_t>(kCy - std::sin(angle) * before[i].Distance))
+                << "tick " << tick << ", " << kSpeakerIcons[i];
+        }
+    }
+}
+
 TEST_F(SpeakerFieldTest, ASkinSwitchMovesTheIconsOntoTheNewField) {
     ASSERT_TRUE(field_.VirtualReset());
     SkinTable& skin = face_.MutableSkin();
