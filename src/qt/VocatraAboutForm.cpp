@@ -92,6 +92,12 @@ void VocatraAboutForm::ShowAbout() {
         ShowErrorBox(parentWidget() ? parentWidget()->windowTitle() : QString(), composed.error());
         return;
     }
+    if (const QWidget* main = parentWidget()) {
+        // Its client area centred on the window's: Qt's own placement guesses the frame and
+        // lands off the centre.
+        adjustSize();
+        setGeometry(QRect(main->geometry().center() - rect().center(), size()));
+    }
     exec();
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
@@ -90,6 +92,20 @@ TEST_F(AboutForm, ShowsTheCurrentLanguagesTextsAndTheSkinsLogoAtEachOpening) {
     EXPECT_EQ(about_.windowTitle(), QStringLiteral("Info"));
     EXPECT_EQ(Text(about_, "AboutLabel"),
               QStringLiteral("Vocatra, das Bedienfeld für USB-Audio-Headsets."));
+}
+
+TEST_F(AboutForm, TheDialogIsCentredOnTheMainWindow) {
+    QWidget main;
+    main.setGeometry(200, 150, 700, 500);
+    main.show();
+    VocatraAboutForm about(window_, &main);
+    QPoint centre;
+    QTimer::singleShot(0, [&] {
+        centre = about.geometry().center();
+        about.reject();
+    });
+    about.ShowAbout();
+    EXPECT_EQ(centre, main.geometry().center());
 }
 
 TEST_F(AboutForm, AClickOnTheWebLabelOpensItsAddressInTheBrowser) {
