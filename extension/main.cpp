@@ -29,7 +29,7 @@ constexpr int kCannotRunHere = 2;
 
 constexpr std::string_view kUsage =
     "Usage: vocatra-extension [--verbose]\n"
-    "       vocatra-extension --help | --version\n"
+    "  or:  vocatra-extension --help | --version\n"
     "\n"
     "Serves the room environments and the virtual 7.1 field of the supported USB audio chips\n"
     "to Vocatra, one socket per plugged-in chip in $XDG_RUNTIME_DIR/vocatra/.\n"

@@ -17,6 +17,8 @@ packages=(
     libxtst-dev # the slider-drag benchmark's pointer
     at-spi2-core libglib2.0-bin # the accessibility bus and gdbus, for the screen-reader test
     help2man dpkg-dev file desktop-file-utils appstream # the manual pages, the package and its checks
+    qt6-svg-dev # the scalable program icon
+    lintian python3-debian # the package's checks: Debian's linter and its copyright file parser
 )
 
 missing=()

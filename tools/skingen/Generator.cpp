@@ -1,5 +1,5 @@
 // Draws the shipped skin and language packs and the program icon from code:
-//   vocatra-skingen OUTPUT_FOLDER
+//   vocatra-skingen OUTPUT_FOLDER ICON_THEME_FOLDER
 #include <QFile>
 #include <QGuiApplication>
 #include <QMap>
@@ -8,6 +8,7 @@
 
 #include "Layout.h"
 #include "PackWriter.h"
+#include "ProgramIcon.h"
 
 using namespace skingen;
 namespace l = skingen::layout;
@@ -746,8 +747,8 @@ bool WriteLanguages(const QString& setFolder, double scale) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER ICON_THEME_FOLDER\n", argv[0]);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -761,12 +762,13 @@ int main(int argc, char* argv[]) {
              WriteSkin(skins, scale, LightPalette(), false) &&
              WriteLanguages(out + QStringLiteral("Language/") + set, scale);
     }
-    const QImage icon = Render(128, 128, 1.0, [](QPainter& p, const QRectF& r) {
-        Logo(p, r.adjusted(4, 4, -4, -4), DarkPalette());
-    });
-    ok = ok && icon.save(out + QStringLiteral("Vocatra.png"), "PNG");
+    ok = ok && Render(128, 128, 1.0, ProgramIcon).save(out + QStringLiteral("Vocatra.png"), "PNG");
     if (!ok) {
         std::fprintf(stderr, "Cannot write the packs into %s\n", argv[1]);
+        return 1;
+    }
+    if (!WriteThemeIcons(QString::fromLocal8Bit(argv[2]))) {
+        std::fprintf(stderr, "Cannot write the theme's icons into %s\n", argv[2]);
         return 1;
     }
     return 0;
