@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/FileMessages.h"
 #include "common/CommaList.h"
 #include "common/IniProfile.h"
 #include "common/IntegerConversion.h"
@@ -62,7 +63,7 @@ std::filesystem::path Profiles::UserChoiceFile() const {
     return ProfileFolder(p_.Config.InstallFolderName) / ToPath(kConfigFileName);
 }
 
-IniWriteStatus Profiles::WriteProfile(const std::filesystem::path& file) {
+std::optional<WriteFailure> Profiles::WriteProfile(const std::filesystem::path& file) {
     SoundSettings& s = p_.Settings;
     s.SavingProfile = 1;
     std::vector<IniEntry> entries;
@@ -86,9 +87,12 @@ IniWriteStatus Profiles::WriteProfile(const std::filesystem::path& file) {
     entries.push_back({kSpeakerSection, u"7ch1EN", Number(s.Virtual71Enabled)});
     entries.push_back({u"LED", u"LEDON", Number(s.LedOn)});
     // One replacement: a crash leaves the old profile or the new one, never a mix.
-    const IniWriteStatus written = WriteIniStrings(file, entries);
+    IniWriteResult written = WriteIniStrings(file, entries);
     s.SavingProfile = 0;
-    return written;
+    if (!written.ok()) {
+        return WriteFailure{file, std::move(written.Reason)};
+    }
+    return std::nullopt;
 }
 
 Status Profiles::ApplyEqLine(const IniDocument& profile, int preset) {
@@ -194,10 +198,18 @@ void Profiles::SaveProfileCommand() {
     if (file.filename().native().find(".ini") == std::string::npos) {
         file += ".ini";
     }
-    (void)WriteProfile(file);
+    if (const auto failed = WriteProfile(file)) {
+        p_.Host.ShowWarning(CouldNotSave(p_.Face, *failed));
+        return;
+    }
     // The program's folder is not the user's to write once installed: the last profile's
     // place goes to the per-user configuration.
-    (void)WriteIniString(UserChoiceFile(), kLastIniSection, kLastIniKey, FromPath(file));
+    IniWriteResult remembered =
+        WriteIniString(UserChoiceFile(), kLastIniSection, kLastIniKey, FromPath(file));
+    if (!remembered.ok()) {
+        p_.Host.ShowWarning(
+            CouldNotSave(p_.Face, {UserChoiceFile(), std::move(remembered.Reason)}));
+    }
 }
 
 void Profiles::LoadProfileCommand() {
@@ -226,10 +238,10 @@ void Profiles::LoadProfileCommand() {
     }
 }
 
-void Profiles::SaveLastProfile() {
+std::optional<WriteFailure> Profiles::SaveLastProfile() {
     std::error_code error;
     std::filesystem::create_directories(ProfileFolder(p_.Config.InstallFolderName), error);
-    (void)WriteProfile(LastProfileFile());
+    return WriteProfile(LastProfileFile());  // a missing folder fails here, with its reason
 }
 
 Result<bool> Profiles::ApplyIfThere(const std::filesystem::path& file) {

@@ -36,14 +36,15 @@ class Profiles {
     explicit Profiles(Parts parts) : p_(parts) {}
 
     // Writes the stored settings into the file, keeping its other keys, in one replacement.
-    IniWriteStatus WriteProfile(const std::filesystem::path& file);
+    std::optional<WriteFailure> WriteProfile(const std::filesystem::path& file);
     // Applies the file; a value that is not an integer stops it there with the error, what was
     // applied before stays.
     Status ApplyProfile(const std::filesystem::path& file);
 
+    // A save that fails is shown with the file and the reason.
     void SaveProfileCommand();
     void LoadProfileCommand();
-    void SaveLastProfile();
+    std::optional<WriteFailure> SaveLastProfile();
     // True when the file was there and applied.
     Result<bool> LoadLastProfile();
     Result<bool> LoadDefaultProfile();

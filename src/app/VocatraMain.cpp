@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/DeviceListKey.h"
+#include "app/FileMessages.h"
 #include "common/Diagnostics.h"
 #include "common/Text.h"
 #include "device/DeviceIdMgr.h"
@@ -123,12 +124,16 @@ void TAudioMainForm::ShowAccessRefused(std::u16string_view message) {
     }
 }
 
-void TAudioMainForm::ShutdownSequence() {
-    profiles_.SaveLastProfile();
+std::optional<std::u16string> TAudioMainForm::ShutdownSequence() {
+    const auto failed = profiles_.SaveLastProfile();
     tone_.ClosePlayer();
     if (ShutdownChip()) {
         presence_.DeviceHandle.reset();
     }
+    if (failed) {
+        return CouldNotSave(skinned_, *failed);
+    }
+    return std::nullopt;
 }
 
 void TAudioMainForm::EqReset() {
@@ -264,7 +269,16 @@ Status TAudioMainForm::SkinMenuClick(std::size_t index) {
         mic_.ReadMicState();
     }
     host_.Refresh();
+    if (switched) {
+        StoreChoice();
+    }
     return switched;
+}
+
+void TAudioMainForm::StoreChoice() {
+    if (const auto failed = skinned_.StoreChoice()) {
+        host_.ShowWarning(CouldNotSave(skinned_, *failed));
+    }
 }
 
 Status TAudioMainForm::SelectPage(std::int32_t page) {
@@ -289,6 +303,9 @@ void TAudioMainForm::FollowSkin() {
 Status TAudioMainForm::LanguageMenuClick(std::size_t index) {
     Status switched = skinned_.LanguageMenuClick(index);
     host_.Refresh();
+    if (switched) {
+        StoreChoice();
+    }
     return switched;
 }
 

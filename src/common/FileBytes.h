@@ -32,13 +32,28 @@ enum class WriteFileStatus {
     WriteFailed,   // writing, syncing or renaming failed; the old file is untouched
 };
 
+struct WriteFileResult {
+    WriteFileStatus Status = WriteFileStatus::Ok;
+    std::u16string Reason;  // the system's words for a failure: "Permission denied"
+    bool ok() const { return Status == WriteFileStatus::Ok; }
+};
+
+// A file that could not be written and why, for a message that names both.
+struct WriteFailure {
+    std::filesystem::path File;
+    std::u16string Reason;
+};
+
+// The system's words for an error number: "No space left on device".
+std::u16string SystemErrorText(int error);
+
 // Replaces the file's content as a whole: a temporary file beside it, synced, then renamed
 // over it, so a crash leaves either the old or the new file and never a mix. A symbolic link
 // is followed and its target replaced. The permissions of an existing file are kept.
-WriteFileStatus ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
+WriteFileResult ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
 
 // The same without waiting for the disk: for files the program can make again and checks
 // when it reads them, where a crash may lose the new content but never mixes it with the old.
-WriteFileStatus ReplaceCacheFileContents(const std::filesystem::path& path, std::string_view bytes);
+WriteFileResult ReplaceCacheFileContents(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace vocatra

@@ -53,6 +53,8 @@ const std::vector<LanguageSection>& KeyTable() {
           u"LabelVirtualEnlarge", u"LabelVirtualNarrow", u"Label7ch1Reset"}},
         {u"About", kEveryPage, {u"LabelAbout", u"LabelWeb"}},
         {u"Main", kEveryPage, {u"LabelWarning"}},
+        // What the user is told about their files; "%1" is the file, "%2" the reason.
+        {u"Messages", kEveryPage, {u"LabelSaveFailed"}},
         // Optional tooltips, which also name the controls that show no caption.
         {u"Tips",
          kEveryPage,

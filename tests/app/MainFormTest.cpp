@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 #include "ChipTraffic.h"
@@ -19,6 +22,7 @@
 #include "platform/sim/SimResumeWatch.h"
 #include "platform/sim/SimTonePlayer.h"
 #include "platform/sim/VirtualExtension.h"
+#include "support/FilePermissions.h"
 #include "support/TempFolder.h"
 
 namespace vocatra {
@@ -416,6 +420,72 @@ TEST_F(MainFormTest, AProfileSavedAndLoadedBringsBackTheStoredSettings) {
     EXPECT_EQ(form.Memory().Image.UnpackEqPreset(2).Band[0], 0x9FF);
     EXPECT_EQ(form.Window().Form().Get("VirtualLImage").Left, left);
     EXPECT_TRUE(host_.warnings.empty());
+}
+
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writes into folders the user may not write: each says once which file and why, and leaves
+// the earlier file as it was, with nothing half written beside it.
+TEST_F(MainFormTest, AWriteIntoAReadOnlyFolderSaysWhichFileAndWhyOnce) {
+    const std::filesystem::path profiles = home_ / "Vocatra";
+    const std::filesystem::path mine = home_ / "locked" / "Mine.ini";
+    struct Case {
+        const char* name;
+        std::filesystem::path file;  // there before, in a folder made read-only
+        std::function<std::vector<std::u16string>(TAudioMainForm&)> act;
+    };
+    const auto warnings = [this] { return std::exchange(host_.warnings, {}); };
+    const Case cases[] = {
+        {"a language chosen", profiles / "AudioConfig.cfg",
+         [&](TAudioMainForm& form) {
+             EXPECT_TRUE(form.LanguageMenuClick(1));
+             return warnings();
+         }},
+        {"a profile saved", mine,
+         [&](TAudioMainForm&) {
+             host_.choice = mine;
+             Click("Menu1Image");
+             return warnings();
+         }},
+        {"where the saved profile went", profiles / "AudioConfig.cfg",
+         [&](TAudioMainForm&) {
+             host_.choice = home_ / "Mine.ini";
+             Click("Menu1Image");
+             return warnings();
+         }},
+        {"the last profile at exit", profiles / "LastProfile.ini",
+         [](TAudioMainForm& form) {
+             const auto said = form.ShutdownSequence();
+             return said ? std::vector<std::u16string>{*said} : std::vector<std::u16string>{};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAudioMainForm& form = Start();
+        std::filesystem::create_directories(c.file.parent_path());
+        test::WriteBytes(c.file, "[Earlier]\nkept=1\n");
+        const std::vector<std::string> before = FolderEntries(c.file.parent_path());
+        ::chmod(c.file.parent_path().c_str(), 0555);
+        std::vector<std::u16string> said;
+        {
+            const test::FilePermissionsObeyed obeyed;
+            said = c.act(form);
+        }
+        ::chmod(c.file.parent_path().c_str(), 0755);
+        ASSERT_EQ(said.size(), 1u);
+        // In the language on screen: German once the language was switched.
+        EXPECT_NE(said[0].find(u"'" + FromPath(c.file) + u"'"), std::u16string::npos);
+        EXPECT_TRUE(said[0].ends_with(u": Permission denied.")) << Utf16ToUtf8(said[0]);
+        EXPECT_EQ(test::ReadBytes(c.file), "[Earlier]\nkept=1\n");
+        EXPECT_EQ(FolderEntries(c.file.parent_path()), before);
+    }
 }
 
 // The registers that hold what the user set: the engine, the equalizer block and the 3D

@@ -62,7 +62,8 @@ TEST(WriteIniString, ChangesOnlyTheLineOfTheKey) {
     for (const auto& c : cases) {
         const auto file = folder / "profile.ini";
         WriteBytes(file, c.before);
-        EXPECT_EQ(WriteIniString(file, c.section, c.key, c.value), IniWriteStatus::Ok) << c.name;
+        EXPECT_EQ(WriteIniString(file, c.section, c.key, c.value).Status, IniWriteStatus::Ok)
+            << c.name;
         EXPECT_EQ(ReadBytes(file), c.after) << c.name;
         EXPECT_EQ(ReadIniString(file, c.section, c.key, 255), c.value) << c.name;
     }
@@ -70,11 +71,13 @@ TEST(WriteIniString, ChangesOnlyTheLineOfTheKey) {
 
 TEST(WriteIniString, CreatesTheFileButNotItsFolder) {
     TempFolder folder;
-    EXPECT_EQ(WriteIniString(folder / "new.ini", u"Skin", u"DefaultSkin", u"Dark"),
+    EXPECT_EQ(WriteIniString(folder / "new.ini", u"Skin", u"DefaultSkin", u"Dark").Status,
               IniWriteStatus::Ok);
     EXPECT_EQ(ReadBytes(folder / "new.ini"), "[Skin]\nDefaultSkin=Dark\n");
-    EXPECT_EQ(WriteIniString(folder / "no" / "new.ini", u"Skin", u"DefaultSkin", u"Dark"),
-              IniWriteStatus::CannotCreate);
+    const IniWriteResult missing =
+        WriteIniString(folder / "no" / "new.ini", u"Skin", u"DefaultSkin", u"Dark");
+    EXPECT_EQ(missing.Status, IniWriteStatus::CannotCreate);
+    EXPECT_EQ(missing.Reason, u"No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(folder / "no"));
 }
 
@@ -83,13 +86,18 @@ TEST(WriteIniString, RefusesWhatItCannotWriteAndKeepsTheFile) {
     const auto file = folder / "locked.ini";
     WriteBytes(file, "[A]\nx=1\n");
     ::chmod(file.c_str(), 0444);
-    EXPECT_EQ(WriteIniString(file, u"A", u"x", u"2"), IniWriteStatus::ReadOnly);
-    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x", u"1\n[B]"),
+    const IniWriteResult locked = WriteIniString(file, u"A", u"x", u"2");
+    EXPECT_EQ(locked.Status, IniWriteStatus::ReadOnly);
+    EXPECT_EQ(locked.Reason, u"Permission denied");
+    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x", u"1\n[B]").Status,
               IniWriteStatus::InvalidText);
-    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x=y", u"1"), IniWriteStatus::InvalidText);
+    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x=y", u"1").Status,
+              IniWriteStatus::InvalidText);
     // Lines that would read back as a comment or a section header.
-    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u";x", u"1"), IniWriteStatus::InvalidText);
-    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u" [x", u"1"), IniWriteStatus::InvalidText);
+    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u";x", u"1").Status,
+              IniWriteStatus::InvalidText);
+    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u" [x", u"1").Status,
+              IniWriteStatus::InvalidText);
     EXPECT_EQ(ReadBytes(file), "[A]\nx=1\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "ok.ini"));
 }
@@ -99,7 +107,7 @@ TEST(WriteIniString, KeepsPermissionsAndFollowsSymbolicLinks) {
     WriteBytes(folder / "real.ini", "[A]\nx=1\n");
     ::chmod((folder / "real.ini").c_str(), 0640);
     std::filesystem::create_symlink(folder / "real.ini", folder / "link.ini");
-    EXPECT_EQ(WriteIniString(folder / "link.ini", u"A", u"x", u"2"), IniWriteStatus::Ok);
+    EXPECT_EQ(WriteIniString(folder / "link.ini", u"A", u"x", u"2").Status, IniWriteStatus::Ok);
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.ini"));
     EXPECT_EQ(ReadBytes(folder / "real.ini"), "[A]\nx=2\n");
     struct stat info {};
@@ -120,7 +128,7 @@ TEST(WriteIniString, AnInterruptedWriteLeavesTheOldFile) {
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const auto status = WriteIniString(file, u"A", u"x", u"2");
-        ::_exit(status == IniWriteStatus::WriteFailed ? 0 : 1);
+        ::_exit(status.Status == IniWriteStatus::WriteFailed ? 0 : 1);
     }
     int childStatus = 0;
     ASSERT_EQ(::waitpid(child, &childStatus, 0), child);
@@ -135,7 +143,7 @@ TEST(WriteIniString, AFileWithCrLineEndsKeepsThemAndItsKeys) {
     TempFolder folder;
     const auto file = folder / "cr.ini";
     WriteBytes(file, "[A]\rk=v\r");
-    EXPECT_EQ(WriteIniString(file, u"A", u"z", u"1"), IniWriteStatus::Ok);
+    EXPECT_EQ(WriteIniString(file, u"A", u"z", u"1").Status, IniWriteStatus::Ok);
     EXPECT_EQ(ReadBytes(file), "[A]\rk=v\rz=1\r");
 }
 

@@ -532,6 +532,7 @@ Texts English() {
             {"About", "Vocatra, the control panel for USB audio headsets."},
             {"Web", kProjectAddress},
             {"Warning", "Please connect your headset first."},
+            {"SaveFailed", "Vocatra could not save %1: %2."},
             {"TipPageLED", "LED lighting"},
             {"TipLED", "LED light (lit while pressed)"},
             {"TipMinimize", "Minimize"},
@@ -584,6 +585,7 @@ Texts German() {
             {"About", "Vocatra, das Bedienfeld für USB-Audio-Headsets."},
             {"Web", kProjectAddress},
             {"Warning", "Bitte schließen Sie zuerst Ihr Headset an."},
+            {"SaveFailed", "Vocatra konnte %1 nicht speichern: %2."},
             {"TipPageLED", "LED-Beleuchtung"},
             {"TipLED", "LED-Licht (leuchtet, solange gedrückt)"},
             {"TipMinimize", "Minimieren"},
@@ -693,6 +695,10 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
     w.Text(QStringLiteral("About"), QStringLiteral("LabelWeb"), t[QStringLiteral("Web")],
            QColor(0x00, 0x55, 0xcc));
     w.Text(main, QStringLiteral("LabelWarning"), t[QStringLiteral("Warning")]);
+    for (const char* key : {"SaveFailed"}) {
+        w.Text(QStringLiteral("Messages"), QStringLiteral("Label") + QLatin1String(key),
+               t[QLatin1String(key)]);
+    }
     // Tooltips of the controls that show no caption.
     for (auto it = t.constBegin(); it != t.constEnd(); ++it) {
         if (it.key().startsWith(QLatin1String("Tip"))) {

@@ -1,0 +1,16 @@
+#include "app/FileMessages.h"
+
+#include "common/Text.h"
+
+namespace vocatra {
+
+std::u16string Quoted(const std::filesystem::path& file) {
+    return u"'" + FromPath(file) + u"'";
+}
+
+std::u16string CouldNotSave(const WindowFace& face, const WriteFailure& failure) {
+    return FillPlaces(face.LanguageText(u"LabelSaveFailed"),
+                      {Quoted(failure.File), failure.Reason});
+}
+
+}  // namespace vocatra
