@@ -13,4 +13,8 @@ std::u16string CouldNotSave(const WindowFace& face, const WriteFailure& failure)
                       {Quoted(failure.File), failure.Reason});
 }
 
+std::u16string NotAProfile(const WindowFace& face, const std::filesystem::path& file) {
+    return FillPlaces(face.LanguageText(u"LabelNotAProfile"), {Quoted(file)});
+}
+
 }  // namespace vocatra

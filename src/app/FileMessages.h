@@ -12,6 +12,10 @@ namespace vocatra {
 // system's reason, so that they can mend the folder or choose another.
 std::u16string CouldNotSave(const WindowFace& face, const WriteFailure& failure);
 
+// A file that holds none of a profile's sections: another kind of file, or one damaged beyond
+// recognition.
+std::u16string NotAProfile(const WindowFace& face, const std::filesystem::path& file);
+
 // A file name as the messages quote it.
 std::u16string Quoted(const std::filesystem::path& file);
 

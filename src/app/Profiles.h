@@ -37,8 +37,9 @@ class Profiles {
 
     // Writes the stored settings into the file, keeping its other keys, in one replacement.
     std::optional<WriteFailure> WriteProfile(const std::filesystem::path& file);
-    // Applies the file; a value that is not an integer stops it there with the error, what was
-    // applied before stays.
+    // Applies the file; a value that is not an integer stops it there with the error naming the
+    // key and the file, what was applied before stays. A value out of its range is taken as the
+    // nearest valid one, a speaker place as the nearest within the field.
     Status ApplyProfile(const std::filesystem::path& file);
 
     // A save that fails is shown with the file and the reason.
@@ -50,12 +51,17 @@ class Profiles {
     Result<bool> LoadDefaultProfile();
     // The default profile's line of the current preset, for the equalizer's reset.
     Status ApplyDefaultPresetLine();
+    // The speaker icons from the default profile, for the field's reset: false when the file is
+    // not there; a bad line stops it with the icons before it placed.
+    Result<bool> PlaceSpeakersFromDefaults();
 
     std::filesystem::path LastProfileFile() const;
     std::filesystem::path DefaultProfileFile() const;
 
   private:
-    Status ApplyEqLine(const IniDocument& profile, int preset);
+    Status ApplyProfile(const IniDocument& profile, const std::filesystem::path& file);
+    Status ApplyEqLine(const IniDocument& profile, const std::filesystem::path& file, int preset);
+    Status PlaceSpeakers(const IniDocument& profile, const std::filesystem::path& file);
     Result<bool> ApplyIfThere(const std::filesystem::path& file);
     bool ChipOpens();
     std::filesystem::path UserChoiceFile() const;

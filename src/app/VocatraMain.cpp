@@ -7,9 +7,7 @@
 #include "common/Diagnostics.h"
 #include "common/Text.h"
 #include "device/DeviceIdMgr.h"
-#include "profiles/SpeakerLines.h"
 #include "profiles/UserFolders.h"
-#include "ui/TwoStateControls.h"
 
 namespace vocatra {
 namespace {
@@ -39,7 +37,11 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
       led_(chip_, Settings(), skinned_),
       field_({driver_, Settings(), skinned_, presence_.DeviceActive,
               ReadConfigLenient(config, kOldVersion) != 0,
-              [this] { return PlaceSpeakersFromDefaults(); },
+              [this] {
+                  // The icons from "DefaultProfile.ini" when [Version] DefaultIni asks for it.
+                  return defaultIni_ == 0 ? Result<bool>(false)
+                                          : profiles_.PlaceSpeakersFromDefaults();
+              },
               [this](bool on) { host_.RunTimer(FormTimer::SpeakerMotion, on); }}),
       tone_({field_, skinned_, services.Tone, ToPath(config.SourceFolderFullPath + u"bee.wav"),
              presence_.DeviceActive, *this,
@@ -72,8 +74,8 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
     defaultIni_ = ReadConfigLenient(config_, kDefaultIni);
     if (defaultIni_ == 1) {
         if (const Result<bool> loaded = profiles_.LoadDefaultProfile(); !loaded) {
-            return Error{u"The default profile '" + FromPath(profiles_.DefaultProfileFile()) +
-                         u"' cannot be used: " + loaded.error().message};
+            // The message names the file.
+            return Error{u"The default profile cannot be used: " + loaded.error().message};
         }
     }
     d3_.StartUp();
@@ -93,9 +95,10 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
     // Settings the program wrote itself must never keep it from starting: a broken last
     // profile is reported and the start-up goes on with what was applied before the fault.
     if (const Result<bool> loaded = profiles_.LoadLastProfile(); !loaded) {
-        const std::u16string warning = u"Vocatra could not read all of its last settings from '" +
-                                       FromPath(profiles_.LastProfileFile()) + u"' (" +
-                                       loaded.error().message + u"); it started with the rest.";
+        // The message names the file, and the key where there is one.
+        const std::u16string warning =
+            u"Vocatra could not read all of its last settings and started with the rest: " +
+            loaded.error().message;
         Diagnostic(warning);
         AddStartUpWarning(warning);
     }
@@ -236,30 +239,6 @@ void TAudioMainForm::BeeCheckBoxClick(bool ticked) {
 
 void TAudioMainForm::ListenToDeviceCheckBoxClick(bool ticked) {
     mic_.ListenToDeviceCheckBoxClick(ticked);
-}
-
-Result<bool> TAudioMainForm::PlaceSpeakersFromDefaults() {
-    const std::filesystem::path file =
-        ProfileFolder(config_.InstallFolderName) / ToPath(kDefaultProfileName);
-    std::error_code error;
-    if (defaultIni_ == 0 || !std::filesystem::is_regular_file(file, error)) {
-        return false;
-    }
-    const std::optional<IniDocument> profile = IniDocument::Load(file);
-    if (!profile) {
-        return Error{u"Cannot read the profile '" + FromPath(file) + u"'."};
-    }
-    const auto places = ReadSpeakerLines(*profile);
-    if (!places) {
-        return places.error();
-    }
-    for (std::size_t i = 0; i < kSpeakerIcons.size(); ++i) {
-        Control& icon = skinned_.Form().Get(kSpeakerIcons[i]);
-        icon.Left = (*places)[i].Left;
-        icon.Top = (*places)[i].Top;
-    }
-    ShowState(skinned_, 47, Settings().Virtual71Enabled);
-    return true;
 }
 
 Status TAudioMainForm::SkinMenuClick(std::size_t index) {

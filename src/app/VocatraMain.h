@@ -112,9 +112,6 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     // False when the chip could not be opened for the last steps.
     bool ShutdownChip();
     void EqReset();
-    // The speaker icons from "DefaultProfile.ini" when [Version] DefaultIni asks for it and
-    // the file is there.
-    Result<bool> PlaceSpeakersFromDefaults();
 
     const AppConfig& config_;
     PlatformServices services_;

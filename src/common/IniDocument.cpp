@@ -155,6 +155,10 @@ IniDocument::Location IniDocument::Find(std::u16string_view section,
     return found;
 }
 
+bool IniDocument::HasSection(std::u16string_view section) const {
+    return Find(section, {}).header.has_value();
+}
+
 std::u16string IniDocument::Read(std::u16string_view section, std::u16string_view key,
                                  std::size_t room) const {
     const Location found = Find(section, key);

@@ -37,6 +37,9 @@ class IniDocument {
     std::u16string Read(std::u16string_view section, std::u16string_view key,
                         std::size_t room) const;
 
+    // True when a section of that name is there, with or without keys.
+    bool HasSection(std::u16string_view section) const;
+
     // Sets one key: replaces its line in place, adds it at the end of its section, or adds the
     // section at the end of the file. Every other byte of the file stays as it was.
     void Write(std::u16string_view section, std::u16string_view key, std::u16string_view value);

@@ -533,6 +533,7 @@ Texts English() {
             {"Web", kProjectAddress},
             {"Warning", "Please connect your headset first."},
             {"SaveFailed", "Vocatra could not save %1: %2."},
+            {"NotAProfile", "%1 is not a Vocatra profile."},
             {"TipPageLED", "LED lighting"},
             {"TipLED", "LED light (lit while pressed)"},
             {"TipMinimize", "Minimize"},
@@ -586,6 +587,7 @@ Texts German() {
             {"Web", kProjectAddress},
             {"Warning", "Bitte schließen Sie zuerst Ihr Headset an."},
             {"SaveFailed", "Vocatra konnte %1 nicht speichern: %2."},
+            {"NotAProfile", "%1 ist kein Vocatra-Profil."},
             {"TipPageLED", "LED-Beleuchtung"},
             {"TipLED", "LED-Licht (leuchtet, solange gedrückt)"},
             {"TipMinimize", "Minimieren"},
@@ -695,7 +697,7 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
     w.Text(QStringLiteral("About"), QStringLiteral("LabelWeb"), t[QStringLiteral("Web")],
            QColor(0x00, 0x55, 0xcc));
     w.Text(main, QStringLiteral("LabelWarning"), t[QStringLiteral("Warning")]);
-    for (const char* key : {"SaveFailed"}) {
+    for (const char* key : {"SaveFailed", "NotAProfile"}) {
         w.Text(QStringLiteral("Messages"), QStringLiteral("Label") + QLatin1String(key),
                t[QLatin1String(key)]);
     }
