@@ -17,4 +17,16 @@ std::u16string NotAProfile(const WindowFace& face, const std::filesystem::path& 
     return FillPlaces(face.LanguageText(u"LabelNotAProfile"), {Quoted(file)});
 }
 
+std::u16string LastProfileSetAside(const WindowFace& face, const std::filesystem::path& file,
+                                   std::u16string_view reason, const std::filesystem::path& aside) {
+    return FillPlaces(face.LanguageText(u"LabelLastProfileSetAside"),
+                      {Quoted(file), reason, Quoted(aside)});
+}
+
+std::u16string LastProfileInTheWay(const WindowFace& face, const std::filesystem::path& file,
+                                   std::u16string_view reason, std::u16string_view renameReason) {
+    return FillPlaces(face.LanguageText(u"LabelLastProfileInTheWay"),
+                      {Quoted(file), reason, renameReason});
+}
+
 }  // namespace vocatra

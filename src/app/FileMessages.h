@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "common/FileBytes.h"
 #include "ui/WindowFace.h"
@@ -15,6 +16,13 @@ std::u16string CouldNotSave(const WindowFace& face, const WriteFailure& failure)
 // A file that holds none of a profile's sections: another kind of file, or one damaged beyond
 // recognition.
 std::u16string NotAProfile(const WindowFace& face, const std::filesystem::path& file);
+
+// The last profile could not be read (`reason`) and was renamed to `aside`, or could not be
+// renamed either (`renameReason`), so that the exit can save the settings again.
+std::u16string LastProfileSetAside(const WindowFace& face, const std::filesystem::path& file,
+                                   std::u16string_view reason, const std::filesystem::path& aside);
+std::u16string LastProfileInTheWay(const WindowFace& face, const std::filesystem::path& file,
+                                   std::u16string_view reason, std::u16string_view renameReason);
 
 // A file name as the messages quote it.
 std::u16string Quoted(const std::filesystem::path& file);

@@ -306,23 +306,39 @@ std::optional<WriteFailure> Profiles::SaveLastProfile() {
     return WriteProfile(LastProfileFile());  // a missing folder fails here, with its reason
 }
 
-Result<bool> Profiles::ApplyIfThere(const std::filesystem::path& file) {
+std::optional<std::u16string> Profiles::LoadLastProfile() {
+    const std::filesystem::path file = LastProfileFile();
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
-        return false;
+    // A link that leads nowhere counts as no file (the exit writes where it leads); one that
+    // loops is in the way.
+    if (!std::filesystem::exists(file, error) && !error) {
+        return std::nullopt;
     }
-    if (Status applied = ApplyProfile(file); !applied) {
-        return applied.error();
+    ReadFileStatus status = ReadFileStatus::Ok;
+    const std::optional<IniDocument> profile = IniDocument::Load(file, &status);
+    if (!profile) {
+        // Kept, it would be warned about at every start while every exit's save failed on it.
+        const std::u16string reason(ReadFailureText(status));
+        const Result<std::filesystem::path> aside = SetAside(file, ".unreadable");
+        return aside ? LastProfileSetAside(p_.Face, file, reason, *aside)
+                     : LastProfileInTheWay(p_.Face, file, reason, aside.error().message);
     }
-    return true;
-}
-
-Result<bool> Profiles::LoadLastProfile() {
-    return ApplyIfThere(LastProfileFile());
+    if (Status applied = ApplyProfile(*profile, file); !applied) {
+        return u"Vocatra could not read all of its last settings and started with the rest: " +
+               applied.error().message;
+    }
+    return std::nullopt;
 }
 
 Result<bool> Profiles::LoadDefaultProfile() {
-    return ApplyIfThere(DefaultProfileFile());
+    std::error_code error;
+    if (!std::filesystem::exists(DefaultProfileFile(), error)) {
+        return false;
+    }
+    if (Status applied = ApplyProfile(DefaultProfileFile()); !applied) {
+        return applied.error();
+    }
+    return true;
 }
 
 Status Profiles::ApplyDefaultPresetLine() {

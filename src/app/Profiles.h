@@ -46,8 +46,11 @@ class Profiles {
     void SaveProfileCommand();
     void LoadProfileCommand();
     std::optional<WriteFailure> SaveLastProfile();
+    // Applies the last profile when it is there. Settings the program wrote itself never keep
+    // it from starting: what the user should hear of (a bad value, a file that cannot be read
+    // and is set aside) is returned.
+    std::optional<std::u16string> LoadLastProfile();
     // True when the file was there and applied.
-    Result<bool> LoadLastProfile();
     Result<bool> LoadDefaultProfile();
     // The default profile's line of the current preset, for the equalizer's reset.
     Status ApplyDefaultPresetLine();
@@ -62,7 +65,6 @@ class Profiles {
     Status ApplyProfile(const IniDocument& profile, const std::filesystem::path& file);
     Status ApplyEqLine(const IniDocument& profile, const std::filesystem::path& file, int preset);
     Status PlaceSpeakers(const IniDocument& profile, const std::filesystem::path& file);
-    Result<bool> ApplyIfThere(const std::filesystem::path& file);
     bool ChipOpens();
     std::filesystem::path UserChoiceFile() const;
 

@@ -92,15 +92,9 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
         return reset;
     }
     driver_.CommitEnvironment(kCommit);
-    // Settings the program wrote itself must never keep it from starting: a broken last
-    // profile is reported and the start-up goes on with what was applied before the fault.
-    if (const Result<bool> loaded = profiles_.LoadLastProfile(); !loaded) {
-        // The message names the file, and the key where there is one.
-        const std::u16string warning =
-            u"Vocatra could not read all of its last settings and started with the rest: " +
-            loaded.error().message;
-        Diagnostic(warning);
-        AddStartUpWarning(warning);
+    if (const auto warning = profiles_.LoadLastProfile()) {
+        Diagnostic(*warning);
+        AddStartUpWarning(*warning);
     }
     skinned_.ShowPage(1);
     startingUp_ = false;

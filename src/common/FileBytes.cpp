@@ -205,6 +205,24 @@ std::u16string SystemErrorText(int error) {
     return Utf8ToUtf16(std::generic_category().message(error));
 }
 
+Result<std::filesystem::path> SetAside(const std::filesystem::path& file, std::string_view suffix) {
+    constexpr int kNames = 100;
+    for (int n = 1; n <= kNames; ++n) {
+        std::filesystem::path aside = file;
+        aside += std::string(suffix) + (n == 1 ? "" : "-" + std::to_string(n));
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) {
+            continue;  // an earlier one is kept
+        }
+        std::filesystem::rename(file, aside, error);
+        if (error) {
+            return Error{Utf8ToUtf16(error.message())};
+        }
+        return aside;
+    }
+    return Error{SystemErrorText(EEXIST)};
+}
+
 WriteFileResult ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
     return Replace(path, bytes, Durability::Synced);
 }

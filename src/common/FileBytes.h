@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/Result.h"
+
 namespace vocatra {
 
 // Text files of the program (configuration, profiles, skins, languages) are small; anything
@@ -51,6 +53,11 @@ std::u16string SystemErrorText(int error);
 // over it, so a crash leaves either the old or the new file and never a mix. A symbolic link
 // is followed and its target replaced. The permissions of an existing file are kept.
 WriteFileResult ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
+
+// Moves a file (or whatever stands at its name) out of the way, renamed beside it to
+// "<name><suffix>", or "<name><suffix>-2" and on when that is taken; the new name, or the
+// system's reason.
+Result<std::filesystem::path> SetAside(const std::filesystem::path& file, std::string_view suffix);
 
 // The same without waiting for the disk: for files the program can make again and checks
 // when it reads them, where a crash may lose the new content but never mixes it with the old.

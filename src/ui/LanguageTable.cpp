@@ -54,7 +54,10 @@ const std::vector<LanguageSection>& KeyTable() {
         {u"About", kEveryPage, {u"LabelAbout", u"LabelWeb"}},
         {u"Main", kEveryPage, {u"LabelWarning"}},
         // What the user is told about their files; "%1" is the file, "%2" the reason.
-        {u"Messages", kEveryPage, {u"LabelSaveFailed", u"LabelNotAProfile"}},
+        {u"Messages",
+         kEveryPage,
+         {u"LabelSaveFailed", u"LabelNotAProfile", u"LabelLastProfileSetAside",
+          u"LabelLastProfileInTheWay"}},
         // Optional tooltips, which also name the controls that show no caption.
         {u"Tips",
          kEveryPage,

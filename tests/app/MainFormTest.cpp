@@ -601,6 +601,53 @@ TEST_F(MainFormTest, TheLastProfileSurvivesARestartAndABrokenOneStillStarts) {
     EXPECT_EQ(broken.Memory().Image.UnpackEqPreset(1).Band[0], 0x400) << "applied before the fault";
 }
 
+// A last profile that cannot be read at all is set aside, said once, and the exit saves the
+// settings anew in its place; kept, it would be warned about at every start while every exit's
+// save failed on it.
+TEST_F(MainFormTest, AnUnreadableLastProfileIsSetAsideAndSavedAnew) {
+    const std::filesystem::path last = home_ / "Vocatra" / "LastProfile.ini";
+    std::filesystem::path aside = last;
+    aside += ".unreadable";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"too large",
+         [&] {
+             test::WriteBytes(last, "[EQ]\n");
+             std::filesystem::resize_file(last, 17 * 1024 * 1024);
+         },
+         "it is larger than 16 MB"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(last.c_str(), 0600), 0); },
+         "it is not a regular file"},
+        {"a folder", [&] { std::filesystem::create_directory(last); }, "it is not a regular file"},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", last); },
+         "it is not a regular file"},
+        {"a link to itself", [&] { std::filesystem::create_symlink(last.filename(), last); }, ""},
+    };
+    std::filesystem::create_directories(last.parent_path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const auto warning = Start().TakeStartUpWarning();
+        ASSERT_TRUE(warning);
+        EXPECT_TRUE(warning->starts_with(u"Vocatra could not read its last settings '" +
+                                         FromPath(last) + u"' (" + Utf8ToUtf16(c.reason)))
+            << Utf16ToUtf8(*warning);
+        EXPECT_TRUE(warning->ends_with(u") and set the file aside as '" + FromPath(aside) + u"'."))
+            << Utf16ToUtf8(*warning);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(aside)));
+
+        EXPECT_FALSE(form_->ShutdownSequence());
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(last)));
+        EXPECT_FALSE(Start().TakeStartUpWarning()) << "told once";
+        std::filesystem::remove(last);
+        std::filesystem::remove_all(aside);
+    }
+}
+
 TEST_F(MainFormTest, ALoadedProfileStopsAtItsFirstBadValueWithTheMessage) {
     TAudioMainForm& form = Start();
     test::WriteBytes(home_ / "bad.ini",

@@ -534,6 +534,11 @@ Texts English() {
             {"Warning", "Please connect your headset first."},
             {"SaveFailed", "Vocatra could not save %1: %2."},
             {"NotAProfile", "%1 is not a Vocatra profile."},
+            {"LastProfileSetAside",
+             "Vocatra could not read its last settings %1 (%2) and set the file aside as %3."},
+            {"LastProfileInTheWay",
+             "Vocatra could not read its last settings %1 (%2) nor set the file aside (%3). "
+             "Remove it so that they can be saved."},
             {"TipPageLED", "LED lighting"},
             {"TipLED", "LED light (lit while pressed)"},
             {"TipMinimize", "Minimize"},
@@ -588,6 +593,12 @@ Texts German() {
             {"Warning", "Bitte schließen Sie zuerst Ihr Headset an."},
             {"SaveFailed", "Vocatra konnte %1 nicht speichern: %2."},
             {"NotAProfile", "%1 ist kein Vocatra-Profil."},
+            {"LastProfileSetAside",
+             "Vocatra konnte die letzten Einstellungen %1 nicht lesen (%2) und hat die Datei in "
+             "%3 umbenannt."},
+            {"LastProfileInTheWay",
+             "Vocatra konnte die letzten Einstellungen %1 nicht lesen (%2) und nicht umbenennen "
+             "(%3). Entfernen Sie die Datei."},
             {"TipPageLED", "LED-Beleuchtung"},
             {"TipLED", "LED-Licht (leuchtet, solange gedrückt)"},
             {"TipMinimize", "Minimieren"},
@@ -697,7 +708,8 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
     w.Text(QStringLiteral("About"), QStringLiteral("LabelWeb"), t[QStringLiteral("Web")],
            QColor(0x00, 0x55, 0xcc));
     w.Text(main, QStringLiteral("LabelWarning"), t[QStringLiteral("Warning")]);
-    for (const char* key : {"SaveFailed", "NotAProfile"}) {
+    for (const char* key :
+         {"SaveFailed", "NotAProfile", "LastProfileSetAside", "LastProfileInTheWay"}) {
         w.Text(QStringLiteral("Messages"), QStringLiteral("Label") + QLatin1String(key),
                t[QLatin1String(key)]);
     }
