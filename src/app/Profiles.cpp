@@ -78,13 +78,12 @@ Result<std::int32_t> ReadHeld(const IniDocument& profile, const std::filesystem:
 }
 
 Result<IniDocument> LoadProfile(const std::filesystem::path& file) {
-    ReadFileStatus status = ReadFileStatus::Ok;
-    std::optional<IniDocument> profile = IniDocument::Load(file, &status);
+    Result<IniDocument> profile = IniDocument::Load(file);
     if (!profile) {
         return Error{u"Cannot read the profile '" + FromPath(file) + u"': " +
-                     std::u16string(ReadFailureText(status)) + u"."};
+                     profile.error().message + u"."};
     }
-    return std::move(*profile);
+    return profile;
 }
 
 }  // namespace
@@ -314,11 +313,10 @@ std::optional<std::u16string> Profiles::LoadLastProfile() {
     if (!std::filesystem::exists(file, error) && !error) {
         return std::nullopt;
     }
-    ReadFileStatus status = ReadFileStatus::Ok;
-    const std::optional<IniDocument> profile = IniDocument::Load(file, &status);
+    const Result<IniDocument> profile = IniDocument::Load(file);
     if (!profile) {
         // Kept, it would be warned about at every start while every exit's save failed on it.
-        const std::u16string reason(ReadFailureText(status));
+        const std::u16string& reason = profile.error().message;
         const Result<std::filesystem::path> aside = SetAside(file, ".unreadable");
         return aside ? LastProfileSetAside(p_.Face, file, reason, *aside)
                      : LastProfileInTheWay(p_.Face, file, reason, aside.error().message);

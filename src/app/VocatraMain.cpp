@@ -93,7 +93,6 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
     }
     driver_.CommitEnvironment(kCommit);
     if (const auto warning = profiles_.LoadLastProfile()) {
-        Diagnostic(*warning);
         AddStartUpWarning(*warning);
     }
     skinned_.ShowPage(1);

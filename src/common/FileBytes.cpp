@@ -90,11 +90,18 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-ReadFileStatus ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
+ReadFileStatus ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
+                             int* systemError) {
+    const auto failed = [systemError](ReadFileStatus status) {
+        if (systemError != nullptr) {
+            *systemError = errno;
+        }
+        return status;
+    };
     // Non-blocking, so that a named pipe in the way cannot stall the open.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.valid()) {
-        return ReadFileStatus::CannotOpen;
+        return failed(ReadFileStatus::CannotOpen);
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -112,7 +119,7 @@ ReadFileStatus ReadFileBytes(const std::filesystem::path& path, std::string& byt
             continue;
         }
         if (got < 0) {
-            return ReadFileStatus::ReadFailed;
+            return failed(ReadFileStatus::ReadFailed);
         }
         if (got == 0) {
             break;  // the file shrank since it was measured
@@ -247,6 +254,13 @@ std::u16string_view ReadFailureText(ReadFileStatus status) {
             break;
     }
     return u"reading it failed";
+}
+
+std::u16string ReadFailureText(ReadFileStatus status, int systemError) {
+    const bool systemSays =
+        status == ReadFileStatus::CannotOpen || status == ReadFileStatus::ReadFailed;
+    return systemSays && systemError != 0 ? SystemErrorText(systemError)
+                                          : std::u16string(ReadFailureText(status));
 }
 
 }  // namespace vocatra

@@ -21,11 +21,15 @@ enum class ReadFileStatus {
     ReadFailed,
 };
 
-// Reads a whole regular file, never more than the size it had when opened.
-ReadFileStatus ReadFileBytes(const std::filesystem::path& path, std::string& bytes);
+// Reads a whole regular file, never more than the size it had when opened. `systemError`, when
+// given, takes the error number of an open or read that failed.
+ReadFileStatus ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
+                             int* systemError = nullptr);
 
 // What went wrong, for a message that names the file: "it is not a regular file".
 std::u16string_view ReadFailureText(ReadFileStatus status);
+// The same in the system's own words where it has them: "Too many levels of symbolic links".
+std::u16string ReadFailureText(ReadFileStatus status, int systemError);
 
 enum class WriteFileStatus {
     Ok,

@@ -33,10 +33,10 @@ std::u16string_view Unquote(std::u16string_view value) {
 
 }  // namespace
 
-std::optional<IniDocument> IniDocument::Load(const std::filesystem::path& path,
-                                             ReadFileStatus* status) {
+Result<IniDocument> IniDocument::Load(const std::filesystem::path& path) {
     std::string bytes;
-    ReadFileStatus read = ReadFileBytes(path, bytes);
+    int systemError = 0;
+    ReadFileStatus read = ReadFileBytes(path, bytes, &systemError);
     if (read == ReadFileStatus::CannotOpen) {
         // A missing file reads as an empty one; a link loop or a refused folder is no absence.
         std::error_code error;
@@ -44,11 +44,8 @@ std::optional<IniDocument> IniDocument::Load(const std::filesystem::path& path,
             read = ReadFileStatus::Ok;
         }
     }
-    if (status != nullptr) {
-        *status = read;
-    }
     if (read != ReadFileStatus::Ok) {
-        return std::nullopt;
+        return Error{ReadFailureText(read, systemError)};
     }
     return FromBytes(std::move(bytes));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/FileBytes.h"
+#include "common/Result.h"
 
 namespace vocatra {
 
@@ -28,9 +29,9 @@ class IniDocument {
         std::u16string text;      // decoded content without the line break
     };
 
-    // A missing file gives an empty document; other read failures give the status.
-    static std::optional<IniDocument> Load(const std::filesystem::path& path,
-                                           ReadFileStatus* status = nullptr);
+    // A missing file gives an empty document; another read failure gives its reason, for a
+    // message that names the file: "it is larger than 16 MB", "Permission denied".
+    static Result<IniDocument> Load(const std::filesystem::path& path);
     static IniDocument FromBytes(std::string bytes);
 
     // The value, cut to `room` characters; empty when the section or key is missing.

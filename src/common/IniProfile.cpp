@@ -28,7 +28,7 @@ IniWriteStatus FromFileStatus(WriteFileStatus status) {
 
 std::u16string ReadIniString(const std::filesystem::path& file, std::u16string_view section,
                              std::u16string_view key, std::size_t room) {
-    const auto document = IniDocument::Load(file);
+    const Result<IniDocument> document = IniDocument::Load(file);
     return document ? document->Read(section, key, room) : std::u16string();
 }
 
@@ -50,15 +50,15 @@ IniWriteResult WriteIniStrings(const std::filesystem::path& file,
                     u"a name or value holds a line break or would read back otherwise"};
         }
     }
-    ReadFileStatus read = ReadFileStatus::Ok;
-    auto document = IniDocument::Load(file, &read);
-    if (!document) {
-        return {IniWriteStatus::Unreadable, std::u16string(ReadFailureText(read))};
+    Result<IniDocument> loaded = IniDocument::Load(file);
+    if (!loaded) {
+        return {IniWriteStatus::Unreadable, loaded.error().message};
     }
+    IniDocument document = std::move(loaded).value();
     for (const IniEntry& entry : entries) {
-        document->Write(entry.Section, entry.Key, entry.Text);
+        document.Write(entry.Section, entry.Key, entry.Text);
     }
-    WriteFileResult written = ReplaceFileContents(file, document->bytes());
+    WriteFileResult written = ReplaceFileContents(file, document.bytes());
     return {FromFileStatus(written.Status), std::move(written.Reason)};
 }
 

@@ -236,6 +236,9 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(0, &window, [&host, text] { host.ShowWarning(text); });
     };
     if (auto warning = form.TakeStartUpWarning()) {
+        // Also where a start from a terminal or a session log keeps it: a box may be missed,
+        // hidden behind the tray or shut without reading.
+        Say(*warning);
         QTimer::singleShot(0, &window,
                            [&host, text = std::move(*warning)] { host.ShowWarning(text); });
     }

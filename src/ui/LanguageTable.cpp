@@ -198,11 +198,10 @@ Result<LanguageEntry> ParseLanguageEntry(std::u16string_view value, std::int32_t
 Status LoadLanguage(const std::filesystem::path& languageFile, bool oldLayout,
                     LanguageTable& table) {
     table = LanguageTable{};
-    ReadFileStatus status = ReadFileStatus::Ok;
-    const std::optional<IniDocument> document = IniDocument::Load(languageFile, &status);
+    const Result<IniDocument> document = IniDocument::Load(languageFile);
     if (!document) {
         return Error{u"Cannot read the language file '" + FromPath(languageFile) + u"': " +
-                     std::u16string(ReadFailureText(status)) + u"."};
+                     document.error().message + u"."};
     }
     Result<std::int64_t> up = ReadGlobalNumber<std::int64_t>(*document, u"ColorUp", -1);
     if (!up) {

@@ -666,6 +666,60 @@ TEST_F(MainFormTest, ALoadedProfileStopsAtItsFirstBadValueWithTheMessage) {
     EXPECT_EQ(host_.warnings.size(), 1u);
 }
 
+// The bytes of a text as UTF-32 little-endian with its byte-order mark.
+std::string Utf32WithMark(std::string_view text) {
+    std::string bytes("\xFF\xFE\0\0", 4);
+    for (const char c : text) {
+        bytes += std::string{c, '\0', '\0', '\0'};
+    }
+    return bytes;
+}
+
+// A file that is no profile, or that cannot be read, is named with what is wrong with it, and
+// nothing of it is applied.
+TEST_F(MainFormTest, ALoadThatCannotServeNamesTheFileAndWhy) {
+    const std::filesystem::path file = home_ / "odd.ini";
+    const std::u16string name = u"'" + FromPath(file) + u"'";
+    const std::string profile = "[EQ]\nS1=0x9FF,0x400,0x400,0x400,0x400,1\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::u16string says;
+    };
+    const Case cases[] = {
+        {"binary",
+         [&] {
+             test::WriteBytes(file, std::string("\x7f"
+                                                "ELF\x02\x01\x01\0\0\xff\n\x90",
+                                                12));
+         },
+         name + u" is not a Vocatra profile."},
+        {"all NUL", [&] { test::WriteBytes(file, std::string(4096, '\0')); },
+         name + u" is not a Vocatra profile."},
+        {"UTF-32", [&] { test::WriteBytes(file, Utf32WithMark(profile)); },
+         name + u" is not a Vocatra profile."},
+        {"over 16 MB",
+         [&] {
+             test::WriteBytes(file, profile);
+             std::filesystem::resize_file(file, 17 * 1024 * 1024);
+         },
+         u"Cannot read the profile " + name + u": it is larger than 16 MB."},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         u"Cannot read the profile " + name + u": it is not a regular file."},
+    };
+    TAudioMainForm& form = Start();
+    host_.choice = file;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        c.make();
+        Click("Menu2Image");
+        EXPECT_EQ(host_.warnings, std::vector<std::u16string>{c.says});
+        host_.warnings.clear();
+        EXPECT_EQ(form.Memory().Image.UnpackEqPreset(1).Band[0], 0x400) << "applied";
+    }
+}
+
 TEST_F(MainFormTest, OddProfilesLoadByTheConversionRulesOrSayWhatIsWrong) {
     const std::string rest =
         "[Effect]\nCurrentEffect=2\n[Virtual7ch1]\n7ch1EN=0\nL=1,2\nR=3,4\nC=5,6\n"

@@ -150,7 +150,9 @@ TEST_F(SkinnedWindowTest, StartUpEndsAtTheFirstErrorNamingItsText) {
     LoadAppConfig(config, FromPath(folder.path() / "vocatra"), kConfigFileName);
     const Status status = window.StartUp(screen, DeviceState::Absent);
     ASSERT_FALSE(status);
-    EXPECT_EQ(status.error().message, u"'yes' is not a valid integer value");
+    EXPECT_EQ(status.error().message,
+              u"'yes' is not a valid integer value (key \"RegionCut\" of section [Skin] in '" +
+                  FromPath(folder / "AudioConfig.cfg") + u"')");
 }
 
 }  // namespace

@@ -271,6 +271,23 @@ TEST_F(ProgramProcess, ATraceFileThatCannotBeWrittenIsSaidOnStandardErrorWithThe
         << full->Err();
 }
 
+// A damaged last profile is said with its key and file in the start-up box, and on standard
+// error without --verbose, where a session keeps it when the box is missed.
+TEST_F(ProgramProcess, ABrokenLastProfileIsSaidOnStandardErrorWithItsKey) {
+    const std::filesystem::path last = folder_ / "config" / "Vocatra" / "LastProfile.ini";
+    std::filesystem::create_directories(last.parent_path());
+    test::WriteBytes(last, "[EQ]\nS1=0x400,0x4G0,0x400,0x400,0x400,0\n");
+    ProgramRun run(folder_.path(), "broken", VOCATRA_PROGRAM, {"--demo"});
+    const std::string said =
+        "Vocatra could not read all of its last settings and started with the rest: '0x4G0' is "
+        "not a valid integer value (key \"S1\" of section [EQ] in '" +
+        last.string() + "')\n";
+    ASSERT_TRUE(run.WaitForError(said)) << run.Err();
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(30s), 0) << run.Err();
+    EXPECT_EQ(test::Occurrences(run.Err(), said), 1u) << run.Err();
+}
+
 // With the configuration folder closed to writing, the exit still ends well and says, where a
 // session keeps it, what it could not save and why; the files there stay as they were.
 TEST_F(ProgramProcess, AnExitThatCannotSaveSaysWhichFilesAndWhy) {
