@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,13 @@
 #include "common/Result.h"
 
 namespace vocatra {
+
+// One key to set in an INI file.
+struct IniEntry {
+    std::u16string_view Section;
+    std::u16string_view Key;
+    std::u16string Text;
+};
 
 // An INI file as the profile functions see it: its bytes kept as they are, its lines decoded
 // for lookups. Reading follows the usual profile rules (names match without regard to case,
@@ -41,9 +49,11 @@ class IniDocument {
     // True when a section of that name is there, with or without keys.
     bool HasSection(std::u16string_view section) const;
 
-    // Sets one key: replaces its line in place, adds it at the end of its section, or adds the
-    // section at the end of the file. Every other byte of the file stays as it was.
-    void Write(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+    // Sets keys as one after the other would be set: each replaces its line in place, or is
+    // added at the end of its section, or in its section added at the end of the file; a key
+    // given twice takes the later value. Every other byte of the file stays as it was. One pass
+    // over the file, however many keys.
+    void Write(std::span<const IniEntry> entries);
 
     const std::string& bytes() const { return bytes_; }
     Encoding encoding() const { return encoding_; }

@@ -55,9 +55,7 @@ IniWriteResult WriteIniStrings(const std::filesystem::path& file,
         return {IniWriteStatus::Unreadable, loaded.error().message};
     }
     IniDocument document = std::move(loaded).value();
-    for (const IniEntry& entry : entries) {
-        document.Write(entry.Section, entry.Key, entry.Text);
-    }
+    document.Write(entries);
     WriteFileResult written = ReplaceFileContents(file, document.bytes());
     return {FromFileStatus(written.Status), std::move(written.Reason)};
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/IniDocument.h"
+
 namespace vocatra {
 
 // One key of an INI file, read with the profile rules of IniDocument. A missing or unreadable
@@ -31,12 +33,6 @@ struct IniWriteResult {
 // every other line byte for byte as it was. The file is replaced as a whole.
 IniWriteResult WriteIniString(const std::filesystem::path& file, std::u16string_view section,
                               std::u16string_view key, std::u16string_view text);
-
-struct IniEntry {
-    std::u16string_view Section;
-    std::u16string_view Key;
-    std::u16string Text;
-};
 
 // Sets several keys, in order, as many WriteIniString calls would, but replaces the file once:
 // all of them or none reach the disk. Nothing is written when an entry is invalid.

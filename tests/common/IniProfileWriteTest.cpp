@@ -5,11 +5,34 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstdlib>
+#include <new>
 
 #include "common/IniProfile.h"
 #include "common/Text.h"
 #include "support/TempFolder.h"
+
+// The work a call does, counted in allocations, which no machine's speed or load changes: a
+// file decoded once more allocates its lines once more.
+namespace {
+std::atomic<std::size_t> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace vocatra {
 namespace {
@@ -145,6 +168,47 @@ TEST(WriteIniString, AFileWithCrLineEndsKeepsThemAndItsKeys) {
     WriteBytes(file, "[A]\rk=v\r");
     EXPECT_EQ(WriteIniString(file, u"A", u"z", u"1").Status, IniWriteStatus::Ok);
     EXPECT_EQ(ReadBytes(file), "[A]\rk=v\rz=1\r");
+}
+
+// Several keys at once land as they would one after the other: a key given twice takes the
+// later value, a section given in two spellings is one, and a new section follows the file's
+// last line even when it had no line break.
+TEST(WriteIniStrings, SetsSeveralKeysAsOneAfterTheOtherWould) {
+    TempFolder folder;
+    const auto file = folder / "profile.ini";
+    WriteBytes(file, "; kept\n[A]\nx=1\n\n[B]\ny=2");
+    const IniEntry entries[] = {{u"A", u"z", u"3"}, {u"B", u"y", u"4"}, {u"B", u"w", u"5"},
+                                {u"C", u"c", u"6"}, {u"A", u"X", u"7"}, {u"c", u"d", u"8"}};
+    EXPECT_TRUE(WriteIniStrings(file, entries).ok());
+    EXPECT_EQ(ReadBytes(file), "; kept\n[A]\nX=7\nz=3\n\n[B]\ny=4\nw=5\n[C]\nc=6\nd=8\n");
+}
+
+// The save at every exit reads a large last profile once and sets all of its keys in one pass,
+// keeping the other lines; once per key, fifteen megabytes took seconds to exit.
+TEST(WriteIniStrings, ALargeFileIsDecodedOnceForAllItsKeys) {
+    TempFolder folder;
+    const auto file = folder / "LastProfile.ini";
+    const std::string line = "Other=a line that is not the program's own\n";
+    std::string text = "[EQ]\nS1=0x400,0x400,0x400,0x400,0x400,0\n[Kept]\n";
+    const std::size_t lines = (15u << 20) / line.size();
+    for (std::size_t i = 0; i < lines; ++i) {
+        text += line;
+    }
+    WriteBytes(file, text);
+    std::vector<IniEntry> entries;
+    for (const std::u16string_view section : {u"EQ", u"3D", u"Effect", u"Virtual7ch1", u"LED"}) {
+        for (const std::u16string_view key : {u"S1", u"K2", u"K3", u"K4"}) {
+            entries.push_back({section, key, u"1"});
+        }
+    }
+    const std::size_t before = allocations;
+    EXPECT_TRUE(WriteIniStrings(file, entries).ok());
+    EXPECT_LT(allocations - before, 3 * lines) << "the file was decoded once per key";
+    text.replace(text.find("S1=0x400,0x400,0x400,0x400,0x400,0"), 34, "S1=1\nK2=1\nK3=1\nK4=1");
+    const std::string added =
+        "[3D]\nS1=1\nK2=1\nK3=1\nK4=1\n[Effect]\nS1=1\nK2=1\nK3=1\nK4=1\n"
+        "[Virtual7ch1]\nS1=1\nK2=1\nK3=1\nK4=1\n[LED]\nS1=1\nK2=1\nK3=1\nK4=1\n";
+    EXPECT_TRUE(ReadBytes(file) == text + added) << "another line changed";
 }
 
 }  // namespace
