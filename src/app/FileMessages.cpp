@@ -3,10 +3,14 @@
 #include "common/Text.h"
 
 namespace vocatra {
+namespace {
 
+// A file name as the messages quote it.
 std::u16string Quoted(const std::filesystem::path& file) {
     return u"'" + FromPath(file) + u"'";
 }
+
+}  // namespace
 
 std::u16string CouldNotSave(const WindowFace& face, const WriteFailure& failure) {
     return FillPlaces(face.LanguageText(u"LabelSaveFailed"),

@@ -24,7 +24,4 @@ std::u16string LastProfileSetAside(const WindowFace& face, const std::filesystem
 std::u16string LastProfileInTheWay(const WindowFace& face, const std::filesystem::path& file,
                                    std::u16string_view reason, std::u16string_view renameReason);
 
-// A file name as the messages quote it.
-std::u16string Quoted(const std::filesystem::path& file);
-
 }  // namespace vocatra
