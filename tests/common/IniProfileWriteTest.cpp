@@ -5,34 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <csignal>
-#include <cstdlib>
-#include <new>
 
+#include "AllocationCount.h"
 #include "common/IniProfile.h"
 #include "common/Text.h"
 #include "support/TempFolder.h"
-
-// The work a call does, counted in allocations, which no machine's speed or load changes: a
-// file decoded once more allocates its lines once more.
-namespace {
-std::atomic<std::size_t> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace vocatra {
 namespace {
@@ -201,9 +179,9 @@ TEST(WriteIniStrings, ALargeFileIsDecodedOnceForAllItsKeys) {
             entries.push_back({section, key, u"1"});
         }
     }
-    const std::size_t before = allocations;
+    const std::size_t before = test::Allocations();
     EXPECT_TRUE(WriteIniStrings(file, entries).ok());
-    EXPECT_LT(allocations - before, 3 * lines) << "the file was decoded once per key";
+    EXPECT_LT(test::Allocations() - before, 3 * lines) << "the file was decoded once per key";
     text.replace(text.find("S1=0x400,0x400,0x400,0x400,0x400,0"), 34, "S1=1\nK2=1\nK3=1\nK4=1");
     const std::string added =
         "[3D]\nS1=1\nK2=1\nK3=1\nK4=1\n[Effect]\nS1=1\nK2=1\nK3=1\nK4=1\n"
