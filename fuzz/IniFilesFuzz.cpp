@@ -28,14 +28,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)vocatra::LenientToInt(item);
         }
     }
-    document.Write(u"Main", u"Title", u"fuzz");
-    if (document.Read(u"Main", u"Title", 255) != u"fuzz" ||
-        vocatra::IniDocument::FromBytes(document.bytes()).Read(u"Main", u"Title", 255) != u"fuzz") {
-        for (const char c : bytes) {
-            std::fprintf(stderr, "%02x ", static_cast<unsigned char>(c));
+    // Several keys at once, one of them twice and one section in two spellings.
+    const vocatra::IniEntry entries[] = {{u"Main", u"Title", u"first"},
+                                         {u"Added", u"Key", u"2"},
+                                         {u"main", u"Other", u"3"},
+                                         {u"Main", u"Title", u"fuzz"}};
+    document.Write(entries);
+    vocatra::IniDocument reread = vocatra::IniDocument::FromBytes(document.bytes());
+    for (const vocatra::IniDocument* read : {&document, &reread}) {
+        if (read->Read(u"Main", u"Title", 255) != u"fuzz" ||
+            read->Read(u"Added", u"Key", 255) != u"2" ||
+            read->Read(u"Main", u"Other", 255) != u"3") {
+            for (const char c : bytes) {
+                std::fprintf(stderr, "%02x ", static_cast<unsigned char>(c));
+            }
+            std::fputc('\n', stderr);
+            vocatra::fuzz::Fail("written key does not read back");
         }
-        std::fputc('\n', stderr);
-        vocatra::fuzz::Fail("written key does not read back");
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "common/IniDocument.h"
 #include "common/IniProfile.h"
 #include "common/IntegerConversion.h"
+#include "common/KeyError.h"
 #include "common/Text.h"
 
 namespace vocatra {
@@ -33,9 +34,11 @@ void LoadAppConfig(AppConfig& config, std::u16string_view programPath,
     Diagnostic(FormatDiagnostic(u"##### SourceFolderFullPath = %s\n", config.SourceFolderFullPath));
     config.ConfigFilePath = config.SourceFolderFullPath + std::u16string(fileName);
 
-    config.FileStatus = ReadFileStatus::Ok;
-    if (auto file = IniDocument::Load(ToPath(config.ConfigFilePath), &config.FileStatus)) {
-        config.File = std::make_shared<const IniDocument>(std::move(*file));
+    Result<IniDocument> file = IniDocument::Load(ToPath(config.ConfigFilePath));
+    if (file) {
+        config.File = std::make_shared<const IniDocument>(std::move(file).value());
+    } else {
+        config.FileReason = file.error().message;
     }
     ReadConfigKey(config, u"Language", u"LanguageFolderName", config.LanguageFolderName);
     ReadConfigKey(config, u"Skin", u"SkinFolderName", config.SkinFolderName);
@@ -55,7 +58,7 @@ Status CheckConfigFile(const AppConfig& config) {
     }
     if (!config.File) {
         return Error{u"Vocatra cannot read its configuration '" + config.ConfigFilePath + u"': " +
-                     std::u16string(ReadFailureText(config.FileStatus)) + u". Reinstall Vocatra."};
+                     config.FileReason + u". Reinstall Vocatra."};
     }
     if (config.SkinFolderName.empty() || config.LanguageFolderName.empty()) {
         return Error{u"'" + config.ConfigFilePath +
@@ -80,7 +83,11 @@ std::int32_t ReadConfigLenient(const AppConfig& config, ConfigKey key) {
 }
 
 Result<std::int32_t> ReadConfigStrict(const AppConfig& config, ConfigKey key) {
-    return StrictToInt(ReadConfigText(config, key));
+    Result<std::int32_t> value = StrictToInt(ReadConfigText(config, key));
+    if (!value) {
+        return KeyError(value.error(), key.section, key.key, ToPath(config.ConfigFilePath));
+    }
+    return value;
 }
 
 }  // namespace vocatra

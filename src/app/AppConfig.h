@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/FileBytes.h"
 #include "common/FileNames.h"
 #include "common/IniDocument.h"
 #include "common/Result.h"
@@ -27,9 +26,9 @@ struct AppConfig {
     // or the demo's own folder inside it.
     std::u16string ProfileFolderName;
     // The configuration file as read once at start-up (null when it could not be read, for
-    // the reason in FileStatus); every single key is taken from it.
+    // the reason in FileReason); every single key is taken from it.
     std::shared_ptr<const IniDocument> File;
-    ReadFileStatus FileStatus = ReadFileStatus::CannotOpen;
+    std::u16string FileReason;
 };
 
 // Splits the program path at its last separator and reads the folder and install names from

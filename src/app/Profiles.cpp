@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/FileMessages.h"
 #include "common/CommaList.h"
+#include "common/Diagnostics.h"
 #include "common/IniProfile.h"
 #include "common/IntegerConversion.h"
+#include "common/KeyError.h"
 #include "common/Text.h"
 #include "profiles/SpeakerLines.h"
 #include "profiles/UserFolders.h"
@@ -43,9 +46,44 @@ std::u16string EqLine(const EqBlock& block, std::int32_t eqEnabled) {
     return Latin1ToUtf16(text);
 }
 
-Result<std::int32_t> ReadNumber(const IniDocument& profile, std::u16string_view section,
-                                std::u16string_view key) {
-    return StrictToInt(profile.Read(section, key, kRoom));
+// Other files, and files damaged beyond recognition, hold none of these.
+constexpr std::u16string_view kProfileSections[] = {u"EQ", u"3D", u"Effect", kSpeakerSection,
+                                                    u"LED"};
+
+// A value that was taken as the nearest valid one; the next save writes that one back.
+void SayHeld(std::u16string_view given, std::u16string_view taken, std::u16string_view place) {
+    Diagnostic(u"ValueOutOfRange '" + std::u16string(given) + u"' taken as " +
+               std::u16string(taken) + u" (" + std::u16string(place) + u")");
+}
+
+// A converted value held to [low, high] before anything computes with it; a conversion error
+// names the key and the file.
+Result<std::int32_t> Held(const Result<std::int32_t>& converted, std::int32_t low,
+                          std::int32_t high, std::u16string_view section, std::u16string_view key,
+                          const std::filesystem::path& file) {
+    if (!converted) {
+        return KeyError(converted.error(), section, key, file);
+    }
+    const std::int32_t held = std::clamp(*converted, low, high);
+    if (held != *converted) {
+        SayHeld(Number(*converted), Number(held), KeyPlace(section, key, file));
+    }
+    return held;
+}
+
+Result<std::int32_t> ReadHeld(const IniDocument& profile, const std::filesystem::path& file,
+                              std::u16string_view section, std::u16string_view key,
+                              std::int32_t low, std::int32_t high) {
+    return Held(StrictToInt(profile.Read(section, key, kRoom)), low, high, section, key, file);
+}
+
+Result<IniDocument> LoadProfile(const std::filesystem::path& file) {
+    Result<IniDocument> profile = IniDocument::Load(file);
+    if (!profile) {
+        return Error{u"Cannot read the profile '" + FromPath(file) + u"': " +
+                     profile.error().message + u"."};
+    }
+    return profile;
 }
 
 }  // namespace
@@ -62,7 +100,7 @@ std::filesystem::path Profiles::UserChoiceFile() const {
     return ProfileFolder(p_.Config.ProfileFolderName) / ToPath(kConfigFileName);
 }
 
-IniWriteStatus Profiles::WriteProfile(const std::filesystem::path& file) {
+std::optional<WriteFailure> Profiles::WriteProfile(const std::filesystem::path& file) {
     SoundSettings& s = p_.Settings;
     s.SavingProfile = 1;
     std::vector<IniEntry> entries;
@@ -86,27 +124,31 @@ IniWriteStatus Profiles::WriteProfile(const std::filesystem::path& file) {
     entries.push_back({kSpeakerSection, u"7ch1EN", Number(s.Virtual71Enabled)});
     entries.push_back({u"LED", u"LEDON", Number(s.LedOn)});
     // One replacement: a crash leaves the old profile or the new one, never a mix.
-    const IniWriteStatus written = WriteIniStrings(file, entries);
+    IniWriteResult written = WriteIniStrings(file, entries);
     s.SavingProfile = 0;
-    return written;
+    if (!written.ok()) {
+        return WriteFailure{file, std::move(written.Reason)};
+    }
+    return std::nullopt;
 }
 
-Status Profiles::ApplyEqLine(const IniDocument& profile, int preset) {
+Status Profiles::ApplyEqLine(const IniDocument& profile, const std::filesystem::path& file,
+                             int preset) {
     SoundSettings& s = p_.Settings;
-    std::vector<std::u16string> fields =
-        SplitCommaList(profile.Read(u"EQ", kPresetKeys[preset - 1], kRoom), kEqFields);
+    const std::u16string_view key = kPresetKeys[preset - 1];
+    std::vector<std::u16string> fields = SplitCommaList(profile.Read(u"EQ", key, kRoom), kEqFields);
     fields.resize(kEqFields);
     for (std::size_t band = 0; band < 5; ++band) {
-        const Result<std::int32_t> value = StrictToIntOrHex(fields[band]);
+        // Band values are twelve bits; more would reach neighbouring register bits.
+        const Result<std::int32_t> value =
+            Held(StrictToIntOrHex(fields[band]), 0, kHighestBandValue, u"EQ", key, file);
         if (!value) {
             return value.error();
         }
-        // Band values are twelve bits; more would reach neighbouring register bits.
-        p_.Memory.Eq.Band[band] =
-            static_cast<std::uint16_t>(std::clamp(*value, 0, kHighestBandValue));
+        p_.Memory.Eq.Band[band] = static_cast<std::uint16_t>(*value);
         p_.Memory.Image.PackEqPreset(preset, p_.Memory.Eq);
     }
-    const Result<std::int32_t> enabled = StrictToInt(fields[5]);
+    const Result<std::int32_t> enabled = Held(StrictToInt(fields[5]), 0, 1, u"EQ", key, file);
     if (!enabled) {
         return enabled.error();
     }
@@ -120,10 +162,36 @@ Status Profiles::ApplyEqLine(const IniDocument& profile, int preset) {
     return Ok();
 }
 
+Status Profiles::PlaceSpeakers(const IniDocument& profile, const std::filesystem::path& file) {
+    const SpeakerLines lines = ReadSpeakerLines(profile, file);
+    for (std::size_t i = 0; i < lines.Places.size(); ++i) {
+        const SpeakerPosition given = lines.Places[i];
+        const SpeakerPosition held = p_.Speakers.HeldInField(i, given);
+        if (held.Left != given.Left || held.Top != given.Top) {
+            SayHeld(Number(given.Left) + u"," + Number(given.Top),
+                    Number(held.Left) + u"," + Number(held.Top),
+                    KeyPlace(kSpeakerSection, kSpeakerLineKeys[i], file));
+        }
+        Control& icon = p_.Face.Form().Get(kSpeakerIcons[i]);
+        icon.Left = held.Left;
+        icon.Top = held.Top;
+    }
+    ShowState(p_.Face, kEnableTag, p_.Settings.Virtual71Enabled);
+    return lines.Outcome;
+}
+
 Status Profiles::ApplyProfile(const std::filesystem::path& file) {
-    const std::optional<IniDocument> profile = IniDocument::Load(file);
+    const Result<IniDocument> profile = LoadProfile(file);
     if (!profile) {
-        return Error{u"Cannot read the profile '" + FromPath(file) + u"'."};
+        return profile.error();
+    }
+    return ApplyProfile(*profile, file);
+}
+
+Status Profiles::ApplyProfile(const IniDocument& profile, const std::filesystem::path& file) {
+    if (std::none_of(std::begin(kProfileSections), std::end(kProfileSections),
+                     [&profile](std::u16string_view name) { return profile.HasSection(name); })) {
+        return Error{NotAProfile(p_.Face, file)};
     }
     SoundSettings& s = p_.Settings;
     if (!p_.DeviceActive) {
@@ -132,38 +200,35 @@ Status Profiles::ApplyProfile(const std::filesystem::path& file) {
     p_.Chip.SwitchEqEngine(s.EqEnabled != 0);
     p_.Chip.Switch3dEngine(s.Enabled3D != 0);
     for (int preset = 1; preset <= 4; ++preset) {
-        if (Status applied = ApplyEqLine(*profile, preset); !applied) {
+        if (Status applied = ApplyEqLine(profile, file, preset); !applied) {
             return applied;
         }
     }
     p_.Chip.SwitchEqEngine(s.EqEnabled != 0);
 
-    const Result<std::int32_t> effect = ReadNumber(*profile, u"Effect", u"CurrentEffect");
+    const Result<std::int32_t> effect =
+        ReadHeld(profile, file, u"Effect", u"CurrentEffect", 1, kEffectCount);
     if (!effect) {
         return effect.error();
     }
     p_.Effects.SelectEffect(*effect);
 
-    const Result<std::int32_t> virtual71 = ReadNumber(*profile, kSpeakerSection, u"7ch1EN");
+    const Result<std::int32_t> virtual71 =
+        ReadHeld(profile, file, kSpeakerSection, u"7ch1EN", 0, 1);
     if (!virtual71) {
         return virtual71.error();
     }
     s.Virtual71Enabled = *virtual71;
-    const auto places = ReadSpeakerLines(*profile);
-    if (!places) {
-        return places.error();
-    }
-    for (std::size_t i = 0; i < kSpeakerIcons.size(); ++i) {
-        Control& icon = p_.Face.Form().Get(kSpeakerIcons[i]);
-        icon.Left = (*places)[i].Left;
-        icon.Top = (*places)[i].Top;
-    }
-    ShowState(p_.Face, kEnableTag, s.Virtual71Enabled);
+    const Status placed = PlaceSpeakers(profile, file);
+    // The icons placed, all or those before a bad line, are heard where they are shown.
     p_.Speakers.SendSpeakerVector(p_.Speakers.ComputeSpeakerVector());
+    if (!placed) {
+        return placed;
+    }
 
     // The only key a profile may leave out.
-    if (const std::u16string led = profile->Read(u"LED", u"LEDON", kRoom); !led.empty()) {
-        const Result<std::int32_t> ledOn = StrictToInt(led);
+    if (!profile.Read(u"LED", u"LEDON", kRoom).empty()) {
+        const Result<std::int32_t> ledOn = ReadHeld(profile, file, u"LED", u"LEDON", 0, 1);
         if (!ledOn) {
             return ledOn.error();
         }
@@ -194,10 +259,18 @@ void Profiles::SaveProfileCommand() {
     if (file.filename().native().find(".ini") == std::string::npos) {
         file += ".ini";
     }
-    (void)WriteProfile(file);
+    if (const auto failed = WriteProfile(file)) {
+        p_.Host.ShowWarning(CouldNotSave(p_.Face, *failed));
+        return;
+    }
     // The program's folder is not the user's to write once installed: the last profile's
     // place goes to the per-user configuration.
-    (void)WriteIniString(UserChoiceFile(), kLastIniSection, kLastIniKey, FromPath(file));
+    IniWriteResult remembered =
+        WriteIniString(UserChoiceFile(), kLastIniSection, kLastIniKey, FromPath(file));
+    if (!remembered.ok()) {
+        p_.Host.ShowWarning(
+            CouldNotSave(p_.Face, {UserChoiceFile(), std::move(remembered.Reason)}));
+    }
 }
 
 void Profiles::LoadProfileCommand() {
@@ -226,37 +299,67 @@ void Profiles::LoadProfileCommand() {
     }
 }
 
-void Profiles::SaveLastProfile() {
+std::optional<WriteFailure> Profiles::SaveLastProfile() {
     std::error_code error;
     std::filesystem::create_directories(ProfileFolder(p_.Config.ProfileFolderName), error);
-    (void)WriteProfile(LastProfileFile());
+    return WriteProfile(LastProfileFile());  // a missing folder fails here, with its reason
 }
 
-Result<bool> Profiles::ApplyIfThere(const std::filesystem::path& file) {
+std::optional<std::u16string> Profiles::LoadLastProfile() {
+    const std::filesystem::path file = LastProfileFile();
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
+    // A link that leads nowhere counts as no file (the exit writes where it leads); one that
+    // loops is in the way.
+    if (!std::filesystem::exists(file, error) && !error) {
+        return std::nullopt;
+    }
+    const Result<IniDocument> profile = IniDocument::Load(file);
+    if (!profile) {
+        // Kept, it would be warned about at every start while every exit's save failed on it.
+        const std::u16string& reason = profile.error().message;
+        const Result<std::filesystem::path> aside = SetAside(file, ".unreadable");
+        return aside ? LastProfileSetAside(p_.Face, file, reason, *aside)
+                     : LastProfileInTheWay(p_.Face, file, reason, aside.error().message);
+    }
+    if (Status applied = ApplyProfile(*profile, file); !applied) {
+        return u"Vocatra could not read all of its last settings and started with the rest: " +
+               applied.error().message;
+    }
+    return std::nullopt;
+}
+
+Result<bool> Profiles::LoadDefaultProfile() {
+    std::error_code error;
+    if (!std::filesystem::exists(DefaultProfileFile(), error)) {
         return false;
     }
-    if (Status applied = ApplyProfile(file); !applied) {
+    if (Status applied = ApplyProfile(DefaultProfileFile()); !applied) {
         return applied.error();
     }
     return true;
 }
 
-Result<bool> Profiles::LoadLastProfile() {
-    return ApplyIfThere(LastProfileFile());
-}
-
-Result<bool> Profiles::LoadDefaultProfile() {
-    return ApplyIfThere(DefaultProfileFile());
-}
-
 Status Profiles::ApplyDefaultPresetLine() {
-    const std::optional<IniDocument> profile = IniDocument::Load(DefaultProfileFile());
+    const Result<IniDocument> profile = LoadProfile(DefaultProfileFile());
     if (!profile) {
-        return Error{u"Cannot read the profile '" + FromPath(DefaultProfileFile()) + u"'."};
+        return profile.error();
     }
-    return ApplyEqLine(*profile, p_.Settings.CurrentPreset);
+    return ApplyEqLine(*profile, DefaultProfileFile(), p_.Settings.CurrentPreset);
+}
+
+Result<bool> Profiles::PlaceSpeakersFromDefaults() {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(DefaultProfileFile(), error)) {
+        return false;
+    }
+    const Result<IniDocument> profile = LoadProfile(DefaultProfileFile());
+    if (!profile) {
+        return profile.error();
+    }
+    if (Status placed = PlaceSpeakers(*profile, DefaultProfileFile()); !placed) {
+        return placed.error();
+    }
+    return true;
 }
 
 }  // namespace vocatra

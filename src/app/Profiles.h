@@ -36,26 +36,35 @@ class Profiles {
     explicit Profiles(Parts parts) : p_(parts) {}
 
     // Writes the stored settings into the file, keeping its other keys, in one replacement.
-    IniWriteStatus WriteProfile(const std::filesystem::path& file);
-    // Applies the file; a value that is not an integer stops it there with the error, what was
-    // applied before stays.
+    std::optional<WriteFailure> WriteProfile(const std::filesystem::path& file);
+    // Applies the file; a value that is not an integer stops it there with the error naming the
+    // key and the file, what was applied before stays. A value out of its range is taken as the
+    // nearest valid one, a speaker place as the nearest within the field.
     Status ApplyProfile(const std::filesystem::path& file);
 
+    // A save that fails is shown with the file and the reason.
     void SaveProfileCommand();
     void LoadProfileCommand();
-    void SaveLastProfile();
+    std::optional<WriteFailure> SaveLastProfile();
+    // Applies the last profile when it is there. Settings the program wrote itself never keep
+    // it from starting: what the user should hear of (a bad value, a file that cannot be read
+    // and is set aside) is returned.
+    std::optional<std::u16string> LoadLastProfile();
     // True when the file was there and applied.
-    Result<bool> LoadLastProfile();
     Result<bool> LoadDefaultProfile();
     // The default profile's line of the current preset, for the equalizer's reset.
     Status ApplyDefaultPresetLine();
+    // The speaker icons from the default profile, for the field's reset: false when the file is
+    // not there; a bad line stops it with the icons before it placed.
+    Result<bool> PlaceSpeakersFromDefaults();
 
     std::filesystem::path LastProfileFile() const;
     std::filesystem::path DefaultProfileFile() const;
 
   private:
-    Status ApplyEqLine(const IniDocument& profile, int preset);
-    Result<bool> ApplyIfThere(const std::filesystem::path& file);
+    Status ApplyProfile(const IniDocument& profile, const std::filesystem::path& file);
+    Status ApplyEqLine(const IniDocument& profile, const std::filesystem::path& file, int preset);
+    Status PlaceSpeakers(const IniDocument& profile, const std::filesystem::path& file);
     bool ChipOpens();
     std::filesystem::path UserChoiceFile() const;
 

@@ -6,9 +6,12 @@
 namespace vocatra {
 namespace {
 
+// Whatever stands at the name counts, a broken link too: the start then says what is wrong
+// with it rather than that the files are missing.
 bool HoldsConfiguration(const std::filesystem::path& folder) {
     std::error_code error;
-    return std::filesystem::is_regular_file(folder / ToPath(kConfigFileName), error);
+    return std::filesystem::exists(
+        std::filesystem::symlink_status(folder / ToPath(kConfigFileName), error));
 }
 
 }  // namespace

@@ -92,8 +92,8 @@ bool SkinnedWindow::BeeOffered() const {
     return ReadConfigLenient(config_, kBee) == 1;
 }
 
-void SkinnedWindow::StoreChoice() const {
-    WriteLanguageSkinChoice(choiceFolder_, languageName_, skinName_);
+std::optional<WriteFailure> SkinnedWindow::StoreChoice() const {
+    return WriteLanguageSkinChoice(choiceFolder_, languageName_, skinName_);
 }
 
 void SkinnedWindow::ListLanguages() {
@@ -229,7 +229,6 @@ Status SkinnedWindow::SkinMenuClick(std::size_t index) {
     }
     ApplyLanguagePack();
     ShowPage(state_.Settings.CurrentPage);
-    StoreChoice();
     return Ok();
 }
 
@@ -254,7 +253,6 @@ Status SkinnedWindow::LanguageMenuClick(std::size_t index) {
     language_ = std::move(next);
     ApplyLanguagePack();
     ShowPage(state_.Settings.CurrentPage);
-    StoreChoice();
     return Ok();
 }
 

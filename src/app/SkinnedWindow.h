@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppConfig.h"
+#include "common/FileBytes.h"
 #include "common/Result.h"
 #include "platform/PictureLoader.h"
 #include "platform/TextMeasurer.h"
@@ -49,6 +50,8 @@ class SkinnedWindow final : public WindowFace {
 
     Status SkinMenuClick(std::size_t index);
     Status LanguageMenuClick(std::size_t index);
+    // Stores the language and skin on screen as the user's choice.
+    std::optional<WriteFailure> StoreChoice() const;
 
     // Shows a page as its tab does: tab pictures, left picture, label colours, visibility.
     Status SelectPage(std::int32_t page);
@@ -94,7 +97,6 @@ class SkinnedWindow final : public WindowFace {
     Status LoadSkinTable();
     void ApplyLanguagePack();
     bool BeeOffered() const;
-    void StoreChoice() const;
 
     const AppConfig& config_;
     PictureLoader& loader_;

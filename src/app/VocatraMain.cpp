@@ -4,12 +4,11 @@
 #include <iterator>
 
 #include "app/DeviceListKey.h"
+#include "app/FileMessages.h"
 #include "common/Diagnostics.h"
 #include "common/Text.h"
 #include "device/DeviceIdMgr.h"
-#include "profiles/SpeakerLines.h"
 #include "profiles/UserFolders.h"
-#include "ui/TwoStateControls.h"
 
 namespace vocatra {
 namespace {
@@ -40,7 +39,11 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
       led_(chip_, Settings(), skinned_),
       field_({driver_, Settings(), skinned_, presence_.DeviceActive,
               ReadConfigLenient(config, kOldVersion) != 0,
-              [this] { return PlaceSpeakersFromDefaults(); },
+              [this] {
+                  // The icons from "DefaultProfile.ini" when [Version] DefaultIni asks for it.
+                  return defaultIni_ == 0 ? Result<bool>(false)
+                                          : profiles_.PlaceSpeakersFromDefaults();
+              },
               [this](bool on) { host_.RunTimer(FormTimer::SpeakerMotion, on); }}),
       tone_({field_, skinned_, services.Tone, ToPath(config.SourceFolderFullPath + u"bee.wav"),
              presence_.DeviceActive, *this,
@@ -73,8 +76,8 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
     defaultIni_ = ReadConfigLenient(config_, kDefaultIni);
     if (defaultIni_ == 1) {
         if (const Result<bool> loaded = profiles_.LoadDefaultProfile(); !loaded) {
-            return Error{u"The default profile '" + FromPath(profiles_.DefaultProfileFile()) +
-                         u"' cannot be used: " + loaded.error().message};
+            // The message names the file.
+            return Error{u"The default profile cannot be used: " + loaded.error().message};
         }
     }
     d3_.StartUp();
@@ -91,14 +94,8 @@ Status TAudioMainForm::MainWindowConstruction(const SkinnedWindow::Screen& scree
         return reset;
     }
     driver_.CommitEnvironment(kCommit);
-    // Settings the program wrote itself must never keep it from starting: a broken last
-    // profile is reported and the start-up goes on with what was applied before the fault.
-    if (const Result<bool> loaded = profiles_.LoadLastProfile(); !loaded) {
-        const std::u16string warning = u"Vocatra could not read all of its last settings from '" +
-                                       FromPath(profiles_.LastProfileFile()) + u"' (" +
-                                       loaded.error().message + u"); it started with the rest.";
-        Diagnostic(warning);
-        AddStartUpWarning(warning);
+    if (const auto warning = profiles_.LoadLastProfile()) {
+        AddStartUpWarning(*warning);
     }
     skinned_.ShowPage(1);
     startingUp_ = false;
@@ -125,12 +122,16 @@ void TAudioMainForm::ShowAccessRefused(std::u16string_view message) {
     }
 }
 
-void TAudioMainForm::ShutdownSequence() {
-    profiles_.SaveLastProfile();
+std::optional<std::u16string> TAudioMainForm::ShutdownSequence() {
+    const auto failed = profiles_.SaveLastProfile();
     tone_.ClosePlayer();
     if (ShutdownChip()) {
         presence_.DeviceHandle.reset();
     }
+    if (failed) {
+        return CouldNotSave(skinned_, *failed);
+    }
+    return std::nullopt;
 }
 
 void TAudioMainForm::EqReset() {
@@ -263,30 +264,6 @@ void TAudioMainForm::ListenToDeviceCheckBoxClick(bool ticked) {
     mic_.ListenToDeviceCheckBoxClick(ticked);
 }
 
-Result<bool> TAudioMainForm::PlaceSpeakersFromDefaults() {
-    const std::filesystem::path file =
-        ProfileFolder(config_.ProfileFolderName) / ToPath(kDefaultProfileName);
-    std::error_code error;
-    if (defaultIni_ == 0 || !std::filesystem::is_regular_file(file, error)) {
-        return false;
-    }
-    const std::optional<IniDocument> profile = IniDocument::Load(file);
-    if (!profile) {
-        return Error{u"Cannot read the profile '" + FromPath(file) + u"'."};
-    }
-    const auto places = ReadSpeakerLines(*profile);
-    if (!places) {
-        return places.error();
-    }
-    for (std::size_t i = 0; i < kSpeakerIcons.size(); ++i) {
-        Control& icon = skinned_.Form().Get(kSpeakerIcons[i]);
-        icon.Left = (*places)[i].Left;
-        icon.Top = (*places)[i].Top;
-    }
-    ShowState(skinned_, 47, Settings().Virtual71Enabled);
-    return true;
-}
-
 Status TAudioMainForm::SkinMenuClick(std::size_t index) {
     Status switched = skinned_.SkinMenuClick(index);
     if (switched) {
@@ -294,7 +271,16 @@ Status TAudioMainForm::SkinMenuClick(std::size_t index) {
         mic_.ReadMicState();
     }
     host_.Refresh();
+    if (switched) {
+        StoreChoice();
+    }
     return switched;
+}
+
+void TAudioMainForm::StoreChoice() {
+    if (const auto failed = skinned_.StoreChoice()) {
+        host_.ShowWarning(CouldNotSave(skinned_, *failed));
+    }
 }
 
 Status TAudioMainForm::SelectPage(std::int32_t page) {
@@ -319,6 +305,9 @@ void TAudioMainForm::FollowSkin() {
 Status TAudioMainForm::LanguageMenuClick(std::size_t index) {
     Status switched = skinned_.LanguageMenuClick(index);
     host_.Refresh();
+    if (switched) {
+        StoreChoice();
+    }
     return switched;
 }
 

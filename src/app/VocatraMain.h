@@ -40,8 +40,9 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     // The start-up sequence. An error (a broken skin or language pack, a missing strict
     // configuration key) ends the start-up; the caller shows it.
     Status MainWindowConstruction(const SkinnedWindow::Screen& screen);
-    // Saves what must outlive the run and switches the chip's features off.
-    void ShutdownSequence();
+    // Saves what must outlive the run and switches the chip's features off. What could not be
+    // saved is said in the returned text: the window is going, so the caller prints it.
+    std::optional<std::u16string> ShutdownSequence();
 
     // Pointer input: client coordinates of the window and screen coordinates of the pointer.
     void OnPointerPress(std::int32_t x, std::int32_t y, std::int32_t screenX, std::int32_t screenY);
@@ -110,13 +111,12 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     void OnDevicesSettled();
     // The features' controls onto a freshly applied skin.
     void FollowSkin();
+    // The language and skin on screen as the user's choice; a failure is shown.
+    void StoreChoice();
     void AddStartUpWarning(std::u16string_view text);
     // False when the chip could not be opened for the last steps.
     bool ShutdownChip();
     void EqReset();
-    // The speaker icons from "DefaultProfile.ini" when [Version] DefaultIni asks for it and
-    // the file is there.
-    Result<bool> PlaceSpeakersFromDefaults();
 
     const AppConfig& config_;
     PlatformServices services_;

@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
+
+#include "common/Text.h"
 
 namespace vocatra {
 namespace {
@@ -40,6 +43,9 @@ bool WriteAll(int fd, std::string_view bytes) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) {
             continue;
+        }
+        if (written == 0) {
+            errno = EIO;  // no progress and no error: the device gave up
         }
         if (written <= 0) {
             return false;
@@ -84,11 +90,18 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-ReadFileStatus ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
+ReadFileStatus ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
+                             int* systemError) {
+    const auto failed = [systemError](ReadFileStatus status) {
+        if (systemError != nullptr) {
+            *systemError = errno;
+        }
+        return status;
+    };
     // Non-blocking, so that a named pipe in the way cannot stall the open.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.valid()) {
-        return ReadFileStatus::CannotOpen;
+        return failed(ReadFileStatus::CannotOpen);
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -106,7 +119,7 @@ ReadFileStatus ReadFileBytes(const std::filesystem::path& path, std::string& byt
             continue;
         }
         if (got < 0) {
-            return ReadFileStatus::ReadFailed;
+            return failed(ReadFileStatus::ReadFailed);
         }
         if (got == 0) {
             break;  // the file shrank since it was measured
@@ -122,7 +135,26 @@ namespace {
 
 enum class Durability { Synced, Unsynced };
 
-WriteFileStatus Replace(const std::filesystem::path& path, std::string_view bytes,
+WriteFileResult Failed(WriteFileStatus status, int error) {
+    return {status, SystemErrorText(error)};
+}
+
+// Writes, keeps the permissions, syncs and closes; false with errno set when a step fails.
+bool FillTemporary(FileDescriptor& file, std::string_view bytes, const struct stat* existing,
+                   bool synced) {
+    if (!WriteAll(file.get(), bytes)) {
+        return false;
+    }
+    if (existing != nullptr && ::fchmod(file.get(), existing->st_mode & 07777) != 0) {
+        return false;
+    }
+    if (synced && ::fsync(file.get()) != 0) {
+        return false;
+    }
+    return file.Close();
+}
+
+WriteFileResult Replace(const std::filesystem::path& path, std::string_view bytes,
                         Durability durability) {
     const bool synced = durability == Durability::Synced;
     std::error_code error;
@@ -130,16 +162,22 @@ WriteFileStatus Replace(const std::filesystem::path& path, std::string_view byte
     if (std::filesystem::is_symlink(path, error)) {
         target = std::filesystem::weakly_canonical(path, error);
         if (error) {
-            return WriteFileStatus::CannotCreate;
+            return {WriteFileStatus::CannotCreate, Utf8ToUtf16(error.message())};
         }
     }
 
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        return {WriteFileStatus::ReadOnly,
+                std::u16string(ReadFailureText(ReadFileStatus::CannotMeasure))};
+    }
     // A file without its owner's write permission counts as read-only, even for root.
-    if (exists && (!S_ISREG(existing.st_mode) || (existing.st_mode & S_IWUSR) == 0 ||
-                   ::access(target.c_str(), W_OK) != 0)) {
-        return WriteFileStatus::ReadOnly;
+    if (exists && (existing.st_mode & S_IWUSR) == 0) {
+        return Failed(WriteFileStatus::ReadOnly, EACCES);
+    }
+    if (exists && ::access(target.c_str(), W_OK) != 0) {
+        return Failed(WriteFileStatus::ReadOnly, errno);
     }
 
     RemoveStaleTemporaries(target);
@@ -149,35 +187,54 @@ WriteFileStatus Replace(const std::filesystem::path& path, std::string_view byte
         temporary = TemporaryNameBeside(target, attempt);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
-            return WriteFileStatus::CannotCreate;
+            return Failed(WriteFileStatus::CannotCreate, errno);
         }
     }
     FileDescriptor file(fd);
     if (!file.valid()) {
-        return WriteFileStatus::CannotCreate;
+        return Failed(WriteFileStatus::CannotCreate, EEXIST);
     }
-
-    const bool written = WriteAll(file.get(), bytes) &&
-                         (!exists || ::fchmod(file.get(), existing.st_mode & 07777) == 0) &&
-                         (!synced || ::fsync(file.get()) == 0) && file.Close() &&
-                         ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!written) {
+    if (!FillTemporary(file, bytes, exists ? &existing : nullptr, synced) ||
+        ::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int failure = errno;
         ::unlink(temporary.c_str());
-        return WriteFileStatus::WriteFailed;
+        return Failed(WriteFileStatus::WriteFailed, failure);
     }
     if (synced) {
         SyncFolder(target.parent_path());
     }
-    return WriteFileStatus::Ok;
+    return {};
 }
 
 }  // namespace
 
-WriteFileStatus ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
+std::u16string SystemErrorText(int error) {
+    return Utf8ToUtf16(std::generic_category().message(error));
+}
+
+Result<std::filesystem::path> SetAside(const std::filesystem::path& file, std::string_view suffix) {
+    constexpr int kNames = 100;
+    for (int n = 1; n <= kNames; ++n) {
+        std::filesystem::path aside = file;
+        aside += std::string(suffix) + (n == 1 ? "" : "-" + std::to_string(n));
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) {
+            continue;  // an earlier one is kept
+        }
+        std::filesystem::rename(file, aside, error);
+        if (error) {
+            return Error{Utf8ToUtf16(error.message())};
+        }
+        return aside;
+    }
+    return Error{SystemErrorText(EEXIST)};
+}
+
+WriteFileResult ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
     return Replace(path, bytes, Durability::Synced);
 }
 
-WriteFileStatus ReplaceCacheFileContents(const std::filesystem::path& path,
+WriteFileResult ReplaceCacheFileContents(const std::filesystem::path& path,
                                          std::string_view bytes) {
     return Replace(path, bytes, Durability::Unsynced);
 }
@@ -197,6 +254,13 @@ std::u16string_view ReadFailureText(ReadFileStatus status) {
             break;
     }
     return u"reading it failed";
+}
+
+std::u16string ReadFailureText(ReadFileStatus status, int systemError) {
+    const bool systemSays =
+        status == ReadFileStatus::CannotOpen || status == ReadFileStatus::ReadFailed;
+    return systemSays && systemError != 0 ? SystemErrorText(systemError)
+                                          : std::u16string(ReadFailureText(status));
 }
 
 }  // namespace vocatra

@@ -1,5 +1,7 @@
 #include "common/IniDocument.h"
 
+#include <algorithm>
+
 #include "common/Text.h"
 
 namespace vocatra {
@@ -33,10 +35,10 @@ std::u16string_view Unquote(std::u16string_view value) {
 
 }  // namespace
 
-std::optional<IniDocument> IniDocument::Load(const std::filesystem::path& path,
-                                             ReadFileStatus* status) {
+Result<IniDocument> IniDocument::Load(const std::filesystem::path& path) {
     std::string bytes;
-    ReadFileStatus read = ReadFileBytes(path, bytes);
+    int systemError = 0;
+    ReadFileStatus read = ReadFileBytes(path, bytes, &systemError);
     if (read == ReadFileStatus::CannotOpen) {
         // A missing file reads as an empty one; a link loop or a refused folder is no absence.
         std::error_code error;
@@ -44,11 +46,8 @@ std::optional<IniDocument> IniDocument::Load(const std::filesystem::path& path,
             read = ReadFileStatus::Ok;
         }
     }
-    if (status != nullptr) {
-        *status = read;
-    }
     if (read != ReadFileStatus::Ok) {
-        return std::nullopt;
+        return Error{ReadFailureText(read, systemError)};
     }
     return FromBytes(std::move(bytes));
 }
@@ -155,6 +154,10 @@ IniDocument::Location IniDocument::Find(std::u16string_view section,
     return found;
 }
 
+bool IniDocument::HasSection(std::u16string_view section) const {
+    return Find(section, {}).header.has_value();
+}
+
 std::u16string IniDocument::Read(std::u16string_view section, std::u16string_view key,
                                  std::size_t room) const {
     const Location found = Find(section, key);
@@ -207,26 +210,136 @@ std::string IniDocument::LineBreak() const {
     return Encode(u"\n");
 }
 
-void IniDocument::Write(std::u16string_view section, std::u16string_view key,
-                        std::u16string_view value) {
-    const std::u16string entry = std::u16string(key) + u"=" + std::u16string(value);
-    const Location found = Find(section, key);
-    const std::string lineBreak = LineBreak();
-    if (found.key) {
-        const Line& line = lines_[*found.key];
-        bytes_.replace(line.begin, line.end - line.begin, Encode(entry));
-    } else if (found.header) {
-        const Line& last = lines_[*found.lastUsed];
-        const std::string breakBefore = last.terminated ? std::string() : lineBreak;
-        bytes_.insert(last.next, breakBefore + Encode(entry) + lineBreak);
-    } else {
-        // After the last whole line: a stray odd byte of a UTF-16 file stays at the very end.
-        const bool open = !lines_.empty() && !lines_.back().terminated;
-        const std::size_t end = lines_.empty() ? ContentOffset() : lines_.back().next;
-        bytes_.insert(end, (open ? lineBreak : std::string()) +
-                               Encode(u"[" + std::u16string(section) + u"]") + lineBreak +
-                               Encode(entry) + lineBreak);
+namespace {
+
+// The keys one section takes, in the order first given.
+struct SectionPlan {
+    std::u16string_view Name;  // as first given, for a header to add
+    std::optional<std::size_t> Header;
+    std::optional<std::size_t> LastUsed;
+    std::vector<const IniEntry*> Entries;  // the last of each key
+    std::vector<std::optional<std::size_t>> KeyLines;
+};
+
+std::vector<SectionPlan> PlanSections(std::span<const IniEntry> entries) {
+    std::vector<SectionPlan> plans;
+    for (const IniEntry& entry : entries) {
+        auto plan = std::find_if(plans.begin(), plans.end(), [&entry](const SectionPlan& p) {
+            return EqualsIgnoreCase(TrimBlanks(p.Name), TrimBlanks(entry.Section));
+        });
+        if (plan == plans.end()) {
+            plan = plans.insert(plans.end(), SectionPlan{});
+            plan->Name = entry.Section;
+        }
+        auto same = std::find_if(plan->Entries.begin(), plan->Entries.end(), [&entry](auto* e) {
+            return EqualsIgnoreCase(TrimBlanks(e->Key), TrimBlanks(entry.Key));
+        });
+        if (same != plan->Entries.end()) {
+            *same = &entry;
+        } else {
+            plan->Entries.push_back(&entry);
+            plan->KeyLines.emplace_back();
+        }
     }
+    return plans;
+}
+
+}  // namespace
+
+void IniDocument::Write(std::span<const IniEntry> entries) {
+    std::vector<SectionPlan> plans = PlanSections(entries);
+
+    // Where each section and key stands: only the first section of a name counts, and in it
+    // the first line of each key.
+    SectionPlan* inside = nullptr;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::u16string_view trimmed = TrimBlanks(lines_[i].text);
+        if (const auto name = SectionName(trimmed)) {
+            inside = nullptr;
+            for (SectionPlan& plan : plans) {
+                if (!plan.Header && EqualsIgnoreCase(*name, TrimBlanks(plan.Name))) {
+                    plan.Header = plan.LastUsed = i;
+                    inside = &plan;
+                }
+            }
+            continue;
+        }
+        if (inside == nullptr || IsCommentOrBlank(trimmed)) {
+            continue;
+        }
+        inside->LastUsed = i;
+        const auto equals = trimmed.find(u'=');
+        if (equals == std::u16string_view::npos) {
+            continue;
+        }
+        const std::u16string_view key = TrimBlanks(trimmed.substr(0, equals));
+        for (std::size_t k = 0; k < inside->Entries.size(); ++k) {
+            if (!inside->KeyLines[k] &&
+                EqualsIgnoreCase(key, TrimBlanks(inside->Entries[k]->Key))) {
+                inside->KeyLines[k] = i;
+                break;
+            }
+        }
+    }
+
+    const std::string lineBreak = LineBreak();
+    const auto entryLine = [this](const IniEntry& entry) {
+        return Encode(std::u16string(entry.Key) + u"=" + entry.Text);
+    };
+    std::vector<const IniEntry*> replacing(lines_.size(), nullptr);
+    std::vector<const SectionPlan*> addingAfter(lines_.size(), nullptr);
+    for (const SectionPlan& plan : plans) {
+        for (std::size_t k = 0; k < plan.Entries.size(); ++k) {
+            if (plan.KeyLines[k]) {
+                replacing[*plan.KeyLines[k]] = plan.Entries[k];
+            }
+        }
+        if (plan.LastUsed) {
+            addingAfter[*plan.LastUsed] = &plan;
+        }
+    }
+    const auto missing = [](const SectionPlan& plan) {
+        return std::any_of(plan.KeyLines.begin(), plan.KeyLines.end(),
+                           [](const auto& line) { return !line; });
+    };
+    const auto addMissing = [&](const SectionPlan& plan, std::string& out) {
+        for (std::size_t k = 0; k < plan.Entries.size(); ++k) {
+            if (!plan.KeyLines[k]) {
+                out += entryLine(*plan.Entries[k]) + lineBreak;
+            }
+        }
+    };
+
+    std::string out(bytes_, 0, ContentOffset());
+    out.reserve(bytes_.size() + 64 * entries.size());
+    bool open = false;  // the text so far ends in a line without its break
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (replacing[i] != nullptr) {
+            out += entryLine(*replacing[i]);
+            out.append(bytes_, line.end, line.next - line.end);
+        } else {
+            out.append(bytes_, line.begin, line.next - line.begin);
+        }
+        open = !line.terminated;
+        if (addingAfter[i] != nullptr && missing(*addingAfter[i])) {
+            out += open ? lineBreak : std::string();
+            addMissing(*addingAfter[i], out);
+            open = false;
+        }
+    }
+    for (const SectionPlan& plan : plans) {
+        if (!plan.Header) {
+            out += (open ? lineBreak : std::string()) +
+                   Encode(u"[" + std::u16string(plan.Name) + u"]") + lineBreak;
+            addMissing(plan, out);
+            open = false;
+        }
+    }
+    // After the last whole line: a stray odd byte of a UTF-16 file stays at the very end.
+    const std::size_t end = lines_.empty() ? ContentOffset() : lines_.back().next;
+    out.append(bytes_, end);
+    bytes_ = std::move(out);
     Parse();
 }
 

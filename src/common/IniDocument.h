@@ -2,13 +2,22 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/FileBytes.h"
+#include "common/Result.h"
 
 namespace vocatra {
+
+// One key to set in an INI file.
+struct IniEntry {
+    std::u16string_view Section;
+    std::u16string_view Key;
+    std::u16string Text;
+};
 
 // An INI file as the profile functions see it: its bytes kept as they are, its lines decoded
 // for lookups. Reading follows the usual profile rules (names match without regard to case,
@@ -28,18 +37,23 @@ class IniDocument {
         std::u16string text;      // decoded content without the line break
     };
 
-    // A missing file gives an empty document; other read failures give the status.
-    static std::optional<IniDocument> Load(const std::filesystem::path& path,
-                                           ReadFileStatus* status = nullptr);
+    // A missing file gives an empty document; another read failure gives its reason, for a
+    // message that names the file: "it is larger than 16 MB", "Permission denied".
+    static Result<IniDocument> Load(const std::filesystem::path& path);
     static IniDocument FromBytes(std::string bytes);
 
     // The value, cut to `room` characters; empty when the section or key is missing.
     std::u16string Read(std::u16string_view section, std::u16string_view key,
                         std::size_t room) const;
 
-    // Sets one key: replaces its line in place, adds it at the end of its section, or adds the
-    // section at the end of the file. Every other byte of the file stays as it was.
-    void Write(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+    // True when a section of that name is there, with or without keys.
+    bool HasSection(std::u16string_view section) const;
+
+    // Sets keys as one after the other would be set: each replaces its line in place, or is
+    // added at the end of its section, or in its section added at the end of the file; a key
+    // given twice takes the later value. Every other byte of the file stays as it was. One pass
+    // over the file, however many keys.
+    void Write(std::span<const IniEntry> entries);
 
     const std::string& bytes() const { return bytes_; }
     Encoding encoding() const { return encoding_; }

@@ -28,17 +28,17 @@ IniWriteStatus FromFileStatus(WriteFileStatus status) {
 
 std::u16string ReadIniString(const std::filesystem::path& file, std::u16string_view section,
                              std::u16string_view key, std::size_t room) {
-    const auto document = IniDocument::Load(file);
+    const Result<IniDocument> document = IniDocument::Load(file);
     return document ? document->Read(section, key, room) : std::u16string();
 }
 
-IniWriteStatus WriteIniString(const std::filesystem::path& file, std::u16string_view section,
+IniWriteResult WriteIniString(const std::filesystem::path& file, std::u16string_view section,
                               std::u16string_view key, std::u16string_view text) {
     const IniEntry entry{section, key, std::u16string(text)};
     return WriteIniStrings(file, {&entry, 1});
 }
 
-IniWriteStatus WriteIniStrings(const std::filesystem::path& file,
+IniWriteResult WriteIniStrings(const std::filesystem::path& file,
                                std::span<const IniEntry> entries) {
     for (const IniEntry& entry : entries) {
         if (HasLineBreak(entry.Section) || HasLineBreak(entry.Key) || HasLineBreak(entry.Text) ||
@@ -46,17 +46,18 @@ IniWriteStatus WriteIniStrings(const std::filesystem::path& file,
             entry.Key.find(u'=') != std::u16string_view::npos ||
             // Such a line would read back as a comment or a section header.
             TrimBlanks(entry.Key).starts_with(u';') || TrimBlanks(entry.Key).starts_with(u'[')) {
-            return IniWriteStatus::InvalidText;
+            return {IniWriteStatus::InvalidText,
+                    u"a name or value holds a line break or would read back otherwise"};
         }
     }
-    auto document = IniDocument::Load(file);
-    if (!document) {
-        return IniWriteStatus::Unreadable;
+    Result<IniDocument> loaded = IniDocument::Load(file);
+    if (!loaded) {
+        return {IniWriteStatus::Unreadable, loaded.error().message};
     }
-    for (const IniEntry& entry : entries) {
-        document->Write(entry.Section, entry.Key, entry.Text);
-    }
-    return FromFileStatus(ReplaceFileContents(file, document->bytes()));
+    IniDocument document = std::move(loaded).value();
+    document.Write(entries);
+    WriteFileResult written = ReplaceFileContents(file, document.bytes());
+    return {FromFileStatus(written.Status), std::move(written.Reason)};
 }
 
 }  // namespace vocatra

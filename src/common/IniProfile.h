@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/IniDocument.h"
+
 namespace vocatra {
 
 // One key of an INI file, read with the profile rules of IniDocument. A missing or unreadable
@@ -21,20 +23,20 @@ enum class IniWriteStatus {
     WriteFailed,   // the new file could not be written; the old one is untouched
 };
 
+struct IniWriteResult {
+    IniWriteStatus Status = IniWriteStatus::Ok;
+    std::u16string Reason;  // why it failed, in words for a message that names the file
+    bool ok() const { return Status == IniWriteStatus::Ok; }
+};
+
 // Sets one key of an INI file, creating the file and the section when missing and leaving
 // every other line byte for byte as it was. The file is replaced as a whole.
-IniWriteStatus WriteIniString(const std::filesystem::path& file, std::u16string_view section,
+IniWriteResult WriteIniString(const std::filesystem::path& file, std::u16string_view section,
                               std::u16string_view key, std::u16string_view text);
-
-struct IniEntry {
-    std::u16string_view Section;
-    std::u16string_view Key;
-    std::u16string Text;
-};
 
 // Sets several keys, in order, as many WriteIniString calls would, but replaces the file once:
 // all of them or none reach the disk. Nothing is written when an entry is invalid.
-IniWriteStatus WriteIniStrings(const std::filesystem::path& file,
+IniWriteResult WriteIniStrings(const std::filesystem::path& file,
                                std::span<const IniEntry> entries);
 
 }  // namespace vocatra

@@ -161,4 +161,25 @@ std::u16string CutTo(std::u16string_view text, std::size_t room) {
     return std::u16string(text.substr(0, room));
 }
 
+std::u16string FillPlaces(std::u16string_view text,
+                          std::initializer_list<std::u16string_view> values) {
+    std::u16string out;
+    if (text.empty()) {
+        for (const std::u16string_view value : values) {
+            out += (out.empty() ? u"" : u": ") + std::u16string(value);
+        }
+        return out;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t place = i + 1 < text.size() && text[i] == u'%' ? text[i + 1] - u'1' : 9;
+        if (place < values.size()) {
+            out += *(values.begin() + place);
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 }  // namespace vocatra

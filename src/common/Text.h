@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,10 @@ std::u16string_view TrimBlanks(std::u16string_view text);
 
 // The first `room` code units of the text.
 std::u16string CutTo(std::u16string_view text, std::size_t room);
+
+// The text with "%1", "%2" ... in place of the values; without a text (a language pack that does
+// not have it) the values alone, joined by ": ", so that no value is ever lost.
+std::u16string FillPlaces(std::u16string_view text,
+                          std::initializer_list<std::u16string_view> values);
 
 }  // namespace vocatra

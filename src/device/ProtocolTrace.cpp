@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "common/Text.h"
@@ -60,8 +61,14 @@ class TracingConnection final : public ChannelConnection {
 
 }  // namespace
 
-ProtocolTrace::ProtocolTrace(const std::filesystem::path& file)
-    : fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) {}
+ProtocolTrace::ProtocolTrace(const std::filesystem::path& file, FailureReport report)
+    : file_(file),
+      report_(std::move(report)),
+      fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) {
+    if (fd_ < 0) {
+        failure_ = WriteFailure{file_, SystemErrorText(errno)};
+    }
+}
 
 ProtocolTrace::~ProtocolTrace() {
     if (fd_ >= 0) {
@@ -76,7 +83,22 @@ void ProtocolTrace::Line(std::string_view text) {
     // One write per line, so lines of a trace shared by two runs never interleave.
     std::string line(text);
     line.push_back('\n');
-    [[maybe_unused]] const auto written = ::write(fd_, line.data(), line.size());
+    ssize_t written = -1;
+    do {
+        written = ::write(fd_, line.data(), line.size());
+    } while (written < 0 && errno == EINTR);
+    if (written != static_cast<ssize_t>(line.size())) {
+        Fail(written < 0 ? errno : ENOSPC);  // a short append: the disk is full
+    }
+}
+
+void ProtocolTrace::Fail(int error) {
+    ::close(fd_);
+    fd_ = -1;
+    failure_ = WriteFailure{file_, SystemErrorText(error)};
+    if (report_) {
+        report_(*failure_);
+    }
 }
 
 std::string HexBytes(std::span<const std::uint8_t> bytes) {

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "common/FileBytes.h"
 #include "platform/ChannelTransport.h"
 #include "platform/HidBus.h"
 
@@ -16,17 +19,27 @@ namespace vocatra {
 // the driver extension and the microphone can be read back afterwards.
 class ProtocolTrace {
   public:
-    // Opens the file for appending; Valid() is false when it cannot be opened.
-    explicit ProtocolTrace(const std::filesystem::path& file);
+    // Told once, when a line cannot be written (a full disk); the trace ends there.
+    using FailureReport = std::function<void(const WriteFailure&)>;
+
+    // Opens the file for appending; Valid() is false when it cannot be opened, and Failure()
+    // says why.
+    explicit ProtocolTrace(const std::filesystem::path& file, FailureReport report = {});
     ~ProtocolTrace();
     ProtocolTrace(const ProtocolTrace&) = delete;
     ProtocolTrace& operator=(const ProtocolTrace&) = delete;
 
     bool Valid() const { return fd_ >= 0; }
+    const std::optional<WriteFailure>& Failure() const { return failure_; }
     void Line(std::string_view text);
 
   private:
+    void Fail(int error);
+
+    std::filesystem::path file_;
+    FailureReport report_;
     int fd_ = -1;
+    std::optional<WriteFailure> failure_;
 };
 
 // Bytes in lower-case hexadecimal separated by one space; "-" for none.

@@ -5,7 +5,6 @@
 namespace vocatra {
 namespace {
 
-constexpr std::int32_t kEffects = 5;
 constexpr std::int32_t kFirstButtonTag = 16;
 constexpr std::u16string_view kStems[] = {u"EffectButtonNon", u"EffectButtonTheater",
                                           u"EffectButtonBathroom", u"EffectButtonLivingroom",
@@ -18,7 +17,7 @@ constexpr std::u16string_view kPictures[] = {u"EffectPicNonImage", u"EffectPicTh
 
 void Environment::ShowEffectButtons(std::int32_t effect) {
     FormModel& form = face_.Form();
-    for (std::int32_t i = 1; i <= kEffects; ++i) {
+    for (std::int32_t i = 1; i <= kEffectCount; ++i) {
         const bool chosen = i == effect;
         const std::u16string key =
             std::u16string(kStems[i - 1]) + (chosen ? u"ImageDown" : u"ImageUp");
@@ -29,7 +28,7 @@ void Environment::ShowEffectButtons(std::int32_t effect) {
             face_.ShowLabelColour(label->Name, u"LabelEffectNothing", chosen);
         }
     }
-    if (effect >= 1 && effect <= kEffects) {
+    if (effect >= 1 && effect <= kEffectCount) {
         (void)face_.ShowPicture("EffectPicImage", kPictures[effect - 1]);
     }
 }

@@ -22,11 +22,13 @@ constexpr std::int32_t kNarrowTag = 52;
 constexpr std::int32_t kEnlargeTag = 53;
 constexpr std::int32_t kMarginPixels = 10;
 
+// Toward zero; a place beyond the integers (a skin's huge radius) stops at their ends.
 std::int32_t Truncated(double value) {
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
-float AngleOf(std::int32_t x, std::int32_t y, std::int32_t cx, std::int32_t cy) {
+// In floating point, so that no place, however far out, overflows the differences.
+float AngleOf(double x, double y, double cx, double cy) {
     double angle;
     if (y > cy && x < cx) {
         angle = std::atan2(y - cy, cx - x) + kPi;
@@ -64,8 +66,8 @@ SpeakerVector SpeakerField::ComputeSpeakerVector(SpeakerState& state) {
             ++icon.Left;
             ++icon.Top;
         }
-        const std::int32_t x = icon.Left;
-        const std::int32_t y = icon.Top;
+        const double x = icon.Left;
+        const double y = icon.Top;
         state[i].Angle = AngleOf(x, y, cx, cy);
         const double dx = x - cx;
         const double dy = y - cy;
@@ -95,8 +97,8 @@ void SpeakerField::MoveSpeaker(std::int32_t tag, std::int32_t left, std::int32_t
     if (index >= kSpeakerIcons.size()) {
         return;
     }
-    const std::int64_t dx = left - CentreX();
-    const std::int64_t dy = top - CentreY();
+    const std::int64_t dx = std::int64_t{left} - CentreX();
+    const std::int64_t dy = std::int64_t{top} - CentreY();
     const std::int64_t radius = p_.Face.Skin().VirtualRadius;
     if (dx * dx + dy * dy > radius * radius) {
         return;  // outside the circle: the icon stays where it was last accepted
@@ -113,6 +115,17 @@ void SpeakerField::MoveSpeaker(std::int32_t tag, std::int32_t left, std::int32_t
         icon.Top = top;
     }
     SendSpeakerVector(ComputeSpeakerVector(state_));
+}
+
+SpeakerPosition SpeakerField::HeldInField(std::size_t icon, SpeakerPosition place) const {
+    const FormModel& form = p_.Face.Form();
+    const Control& field = form.Get("VirtualPicImage");
+    const Control& picture = form.Get(kSpeakerIcons[icon]);
+    const auto hold = [](std::int32_t value, std::int64_t low, std::int64_t high) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, low, std::max(low, high)));
+    };
+    return {hold(place.Left, field.Left, std::int64_t{field.Left} + field.Width - picture.Width),
+            hold(place.Top, field.Top, std::int64_t{field.Top} + field.Height - picture.Height)};
 }
 
 void SpeakerField::ToggleVirtualEnable() {
@@ -160,6 +173,8 @@ bool SpeakerField::Moving() const {
 Status SpeakerField::VirtualReset() {
     const Result<bool> placed = p_.PlaceFromDefaults ? p_.PlaceFromDefaults() : Result<bool>(false);
     if (!placed) {
+        // The icons placed before the bad line are heard where they are shown.
+        SendSpeakerVector(ComputeSpeakerVector(state_));
         return placed.error();
     }
     if (!*placed) {

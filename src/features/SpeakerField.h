@@ -60,6 +60,9 @@ class SpeakerField {
     void PlaceSpeaker(std::string_view picture, float& angle, double distance, int step);
 
     void MoveSpeaker(std::int32_t tag, std::int32_t left, std::int32_t top);
+    // A place read from a file, held within the field's picture: the window's own turning and
+    // widening take the icons up to its edges (farther than a drag may), never beyond.
+    SpeakerPosition HeldInField(std::size_t icon, SpeakerPosition place) const;
     void ToggleVirtualEnable();
     void ToggleRotation(bool clockwise);
     void ToggleSpread(bool narrow);

@@ -2,6 +2,7 @@
 
 #include "common/CommaList.h"
 #include "common/IntegerConversion.h"
+#include "common/KeyError.h"
 
 namespace vocatra {
 namespace {
@@ -11,23 +12,21 @@ constexpr std::size_t kFields = 2;
 
 }  // namespace
 
-Result<std::array<SpeakerPosition, 8>> ReadSpeakerLines(const IniDocument& profile) {
-    std::array<SpeakerPosition, 8> places{};
-    for (std::size_t i = 0; i < places.size(); ++i) {
+SpeakerLines ReadSpeakerLines(const IniDocument& profile, const std::filesystem::path& file) {
+    SpeakerLines lines;
+    for (const std::u16string_view key : kSpeakerLineKeys) {
         std::vector<std::u16string> fields =
-            SplitCommaList(profile.Read(kSpeakerSection, kSpeakerLineKeys[i], kRoom), kFields);
+            SplitCommaList(profile.Read(kSpeakerSection, key, kRoom), kFields);
         fields.resize(kFields);
         const Result<std::int32_t> left = StrictToInt(fields[0]);
-        if (!left) {
-            return left.error();
-        }
         const Result<std::int32_t> top = StrictToInt(fields[1]);
-        if (!top) {
-            return top.error();
+        if (!left || !top) {
+            lines.Outcome = KeyError(left ? top.error() : left.error(), kSpeakerSection, key, file);
+            break;
         }
-        places[i] = {*left, *top};
+        lines.Places.push_back({*left, *top});
     }
-    return places;
+    return lines;
 }
 
 }  // namespace vocatra

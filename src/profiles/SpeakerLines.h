@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "common/IniDocument.h"
 #include "common/Result.h"
@@ -19,8 +20,13 @@ inline constexpr std::u16string_view kSpeakerSection = u"Virtual7ch1";
 inline constexpr std::array<std::u16string_view, 8> kSpeakerLineKeys = {u"L",  u"R",  u"C",  u"SUB",
                                                                         u"LS", u"RS", u"LB", u"RB"};
 
-// The icons' places from the profile's speaker lines, in the order of the keys; a field that
-// is not an integer is the error.
-Result<std::array<SpeakerPosition, 8>> ReadSpeakerLines(const IniDocument& profile);
+struct SpeakerLines {
+    std::vector<SpeakerPosition> Places;  // in the order of the keys, up to the first bad line
+    Status Outcome = Ok();                // the bad line's error, naming its key and the file
+};
+
+// The icons' places from the profile's speaker lines; a field that is not an integer ends the
+// reading there, the lines before it kept.
+SpeakerLines ReadSpeakerLines(const IniDocument& profile, const std::filesystem::path& file);
 
 }  // namespace vocatra

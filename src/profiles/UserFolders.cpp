@@ -1,6 +1,7 @@
 #include "profiles/UserFolders.h"
 
 #include <cstdlib>
+#include <span>
 
 #include "common/FileBytes.h"
 #include "common/FileNames.h"
@@ -44,6 +45,23 @@ bool ChoiceFileExists(const std::filesystem::path& profileFolder) {
     return std::filesystem::is_regular_file(ChoiceFile(profileFolder), error);
 }
 
+// Both keys in one replacement (a switch costs one write and one sync); the folder and the file
+// are made when missing, so that a choice is never dropped without a word.
+std::optional<WriteFailure> WriteChoices(const std::filesystem::path& profileFolder,
+                                         std::span<const IniEntry> entries) {
+    const std::filesystem::path file = ChoiceFile(profileFolder);
+    std::error_code error;
+    std::filesystem::create_directories(profileFolder, error);
+    if (error) {
+        return WriteFailure{file, Utf8ToUtf16(error.message())};
+    }
+    IniWriteResult written = WriteIniStrings(file, entries);
+    if (!written.ok()) {
+        return WriteFailure{file, std::move(written.Reason)};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::filesystem::path ProfileFolder(std::u16string_view installFolderName) {
@@ -69,17 +87,13 @@ void ReadLanguageSkinChoice(const std::filesystem::path& profileFolder, std::u16
     skin = ReadIniString(file, kSkinSection, kSkinKey, kNameRoom);
 }
 
-void WriteLanguageSkinChoice(const std::filesystem::path& profileFolder,
-                             std::u16string_view language, std::u16string_view skin) {
-    if (!ChoiceFileExists(profileFolder)) {
-        return;
-    }
-    const std::filesystem::path file = ChoiceFile(profileFolder);
-    // Both in one replacement: a switch costs one write and one sync.
+std::optional<WriteFailure> WriteLanguageSkinChoice(const std::filesystem::path& profileFolder,
+                                                    std::u16string_view language,
+                                                    std::u16string_view skin) {
     const IniEntry entries[] = {
         {kLanguageSection, kLanguageKey, std::u16string(language.substr(0, kNameRoom))},
         {kSkinSection, kSkinKey, std::u16string(skin.substr(0, kNameRoom))}};
-    (void)WriteIniStrings(file, entries);
+    return WriteChoices(profileFolder, entries);
 }
 
 std::optional<WindowPlace> ReadWindowPlace(const std::filesystem::path& profileFolder) {
@@ -97,13 +111,11 @@ std::optional<WindowPlace> ReadWindowPlace(const std::filesystem::path& profileF
     return WindowPlace{*left, *top};
 }
 
-void WriteWindowPlace(const std::filesystem::path& profileFolder, WindowPlace place) {
-    if (!ChoiceFileExists(profileFolder)) {
-        return;
-    }
+std::optional<WriteFailure> WriteWindowPlace(const std::filesystem::path& profileFolder,
+                                             WindowPlace place) {
     const IniEntry entries[] = {{kWindowSection, kLeftKey, Utf8ToUtf16(std::to_string(place.Left))},
                                 {kWindowSection, kTopKey, Utf8ToUtf16(std::to_string(place.Top))}};
-    (void)WriteIniStrings(ChoiceFile(profileFolder), entries);
+    return WriteChoices(profileFolder, entries);
 }
 
 bool EnsureUserChoiceFile(const std::filesystem::path& profileFolder) {
@@ -116,7 +128,7 @@ bool EnsureUserChoiceFile(const std::filesystem::path& profileFolder) {
         return true;
     }
     const std::string_view empty = "[Language]\nDefaultLanguage=\n[Skin]\nDefaultSkin=\n";
-    return ReplaceFileContents(ChoiceFile(profileFolder), empty) == WriteFileStatus::Ok;
+    return ReplaceFileContents(ChoiceFile(profileFolder), empty).ok();
 }
 
 }  // namespace vocatra

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/FileBytes.h"
+
 namespace vocatra {
 
 // The per-user folder of the last and default profiles and of the language and skin choice:
@@ -24,9 +26,11 @@ std::filesystem::path UserProfileFolder(std::u16string_view installFolderName);
 void ReadLanguageSkinChoice(const std::filesystem::path& profileFolder, std::u16string& language,
                             std::u16string& skin);
 
-// Stores both names, only when the per-user configuration file exists.
-void WriteLanguageSkinChoice(const std::filesystem::path& profileFolder,
-                             std::u16string_view language, std::u16string_view skin);
+// Stores both names in the per-user configuration file, made when missing; the failure names
+// the file and the reason.
+std::optional<WriteFailure> WriteLanguageSkinChoice(const std::filesystem::path& profileFolder,
+                                                    std::u16string_view language,
+                                                    std::u16string_view skin);
 
 // Where the main window's top left corner stood on the screen at the last exit.
 struct WindowPlace {
@@ -39,8 +43,9 @@ struct WindowPlace {
 // missing or not an integer.
 std::optional<WindowPlace> ReadWindowPlace(const std::filesystem::path& profileFolder);
 
-// Stores the place, only when the per-user configuration file exists.
-void WriteWindowPlace(const std::filesystem::path& profileFolder, WindowPlace place);
+// Stores the place beside the choices, as the names are stored.
+std::optional<WriteFailure> WriteWindowPlace(const std::filesystem::path& profileFolder,
+                                             WindowPlace place);
 
 // A desktop session has no installer step, so the folder and an empty choice file are made at
 // start-up when missing. Returns false when they cannot be made.

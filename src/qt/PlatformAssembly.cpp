@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "common/Text.h"
 #include "platform/linux/PulseTonePlayer.h"
 #include "platform/sim/SimResumeWatch.h"
 #include "platform/sim/SimTonePlayer.h"
@@ -10,13 +11,22 @@
 namespace vocatra {
 
 Result<std::unique_ptr<PlatformAssembly>> PlatformAssembly::Create(
-    DeviceWorld world, const QString& traceFile, const std::filesystem::path& pictureStore) {
+    DeviceWorld world, const QString& traceFile, const std::filesystem::path& pictureStore,
+    std::function<void(const std::u16string&)> tell) {
     std::unique_ptr<ProtocolTrace> trace;
     if (!traceFile.isEmpty()) {
         trace = std::make_unique<ProtocolTrace>(
-            std::filesystem::path(QFile::encodeName(traceFile).toStdString()));
-        if (!trace->Valid()) {
-            return Error{u"Cannot open the trace file '" + traceFile.toStdU16String() + u"'"};
+            std::filesystem::path(QFile::encodeName(traceFile).toStdString()),
+            [tell = std::move(tell)](const WriteFailure& failure) {
+                if (!tell) {
+                    return;
+                }
+                tell(u"Vocatra could not write the trace file '" + FromPath(failure.File) + u"': " +
+                     failure.Reason + u". The trace ends there.");
+            });
+        if (const auto& failure = trace->Failure()) {
+            return Error{u"Cannot open the trace file '" + traceFile.toStdU16String() + u"': " +
+                         failure->Reason + u"."};
         }
     }
     return std::unique_ptr<PlatformAssembly>(

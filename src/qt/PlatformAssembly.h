@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "app/PlatformServices.h"
 #include "app/RealChipWatch.h"
@@ -32,11 +34,12 @@ enum class DeviceWorld {
 // trace file, every exchange with the chip and the driver extension is written to it.
 class PlatformAssembly {
   public:
-    // The error names a trace file that cannot be opened. Decoded skin pictures are kept in
-    // the picture store folder, unless it is empty.
+    // The error names a trace file that cannot be opened; `tell` says, once, that the trace
+    // stopped because a line could not be written. Decoded skin pictures are kept in the
+    // picture store folder, unless it is empty.
     static Result<std::unique_ptr<PlatformAssembly>> Create(
-        DeviceWorld world, const QString& traceFile,
-        const std::filesystem::path& pictureStore = {});
+        DeviceWorld world, const QString& traceFile, const std::filesystem::path& pictureStore = {},
+        std::function<void(const std::u16string&)> tell = {});
 
     PlatformServices Services();
     // Once the window has shown: what the sound server keeps from a crashed run is cleared.

@@ -29,10 +29,12 @@ void PlaceMainWindow(QWidget& window, const std::filesystem::path& profileFolder
     window.move(place.Left, place.Top);
 }
 
-void RememberMainWindowPlace(const QWidget& window, const std::filesystem::path& profileFolder) {
-    if (WindowsHavePlaces()) {
-        WriteWindowPlace(profileFolder, {window.x(), window.y()});
+std::optional<WriteFailure> RememberMainWindowPlace(const QWidget& window,
+                                                    const std::filesystem::path& profileFolder) {
+    if (!WindowsHavePlaces()) {
+        return std::nullopt;
     }
+    return WriteWindowPlace(profileFolder, {window.x(), window.y()});
 }
 
 }  // namespace vocatra

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <optional>
+
+#include "common/FileBytes.h"
 
 namespace vocatra {
 
@@ -11,6 +14,7 @@ void PlaceMainWindow(QWidget& window, const std::filesystem::path& profileFolder
 
 // Remembers where the window stands for the next start. Not on Wayland, where a window
 // neither knows nor chooses its place.
-void RememberMainWindowPlace(const QWidget& window, const std::filesystem::path& profileFolder);
+std::optional<WriteFailure> RememberMainWindowPlace(const QWidget& window,
+                                                    const std::filesystem::path& profileFolder);
 
 }  // namespace vocatra

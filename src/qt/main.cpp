@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ChipProbe.h"
+#include "app/FileMessages.h"
 #include "app/VocatraMain.h"
 #include "common/Diagnostics.h"
 #include "common/Text.h"
@@ -158,11 +160,15 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
     const vocatra::DeviceWorld world = options.Demo ? vocatra::DeviceWorld::Demo
                                        : screenshot ? vocatra::DeviceWorld::Nothing
                                                     : vocatra::DeviceWorld::Real;
+    // A trace that stops mid-run is said in a box while the window shows, else on standard
+    // error.
+    std::function<void(const std::u16string&)> tell = Say;
     // A screenshot leaves no trace in the user's folders.
     auto assembly = vocatra::PlatformAssembly::Create(
         world, options.Trace,
         screenshot ? std::filesystem::path()
-                   : vocatra::CacheFolder(config.InstallFolderName) / "pictures");
+                   : vocatra::CacheFolder(config.InstallFolderName) / "pictures",
+        [&tell](const std::u16string& text) { tell(text); });
     if (!assembly) {
         return Fail(options, title, assembly.error());
     }
@@ -241,7 +247,14 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
     const std::filesystem::path profileFolder = vocatra::ProfileFolder(config.ProfileFolderName);
     vocatra::PlaceMainWindow(window, profileFolder);
     window.show();
+    tell = [&window, &host](const std::u16string& text) {
+        // Not inside the exchange that failed: the box waits for the event loop.
+        QTimer::singleShot(0, &window, [&host, text] { host.ShowWarning(text); });
+    };
     if (auto warning = form.TakeStartUpWarning()) {
+        // Also where a start from a terminal or a session log keeps it: a box may be missed,
+        // hidden behind the tray or shut without reading.
+        Say(*warning);
         QTimer::singleShot(0, &window,
                            [&host, text = std::move(*warning)] { host.ShowWarning(text); });
     }
@@ -249,8 +262,14 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
     // the start-up has been waiting for the loop.
     termination.EndAtOnce(false);
     const int code = ending ? EXIT_SUCCESS : QApplication::exec();
-    vocatra::RememberMainWindowPlace(window, profileFolder);
-    form.ShutdownSequence();
+    tell = Say;
+    // The window is going: what could not be saved is said where the session keeps it.
+    if (const auto failed = vocatra::RememberMainWindowPlace(window, profileFolder)) {
+        Say(vocatra::CouldNotSave(form.Window(), *failed));
+    }
+    if (const auto failed = form.ShutdownSequence()) {
+        Say(*failed);
+    }
     return code;
 }
 

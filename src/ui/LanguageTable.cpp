@@ -56,6 +56,11 @@ const std::vector<LanguageSection>& KeyTable() {
         {u"Mic", kMicPage, {u"LabelMicNoBoost"}},
         // The demo's offer to switch to a chip that was plugged in.
         {u"Demo", kEveryPage, {u"LabelDemoChipFound", u"LabelDemoSwitch", u"LabelDemoStay"}},
+        // What the user is told about their files; "%1" is the file, "%2" the reason.
+        {u"Messages",
+         kEveryPage,
+         {u"LabelSaveFailed", u"LabelNotAProfile", u"LabelLastProfileSetAside",
+          u"LabelLastProfileInTheWay"}},
         // Optional tooltips, which also name the controls that show no caption.
         {u"Tips",
          kEveryPage,
@@ -152,6 +157,13 @@ constexpr LaterKey kLaterKeys[] = {
     {u"LabelDemoChipFound", u"LabelWarning", u"A headset with a supported chip is plugged in."},
     {u"LabelDemoSwitch", u"LabelWarning", u"Switch to it"},
     {u"LabelDemoStay", u"LabelWarning", u"Stay in the demo"},
+    {u"LabelSaveFailed", u"LabelWarning", u"Vocatra could not save %1: %2."},
+    {u"LabelNotAProfile", u"LabelWarning", u"%1 is not a Vocatra profile."},
+    {u"LabelLastProfileSetAside", u"LabelWarning",
+     u"Vocatra could not read its last settings %1 (%2) and set the file aside as %3."},
+    {u"LabelLastProfileInTheWay", u"LabelWarning",
+     u"Vocatra could not read its last settings %1 (%2) nor set the file aside (%3). Remove it "
+     u"so that they can be saved."},
     {u"LabelMicNoBoost", u"LabelWarning",
      u"This microphone has no automatic gain control, so it has no Mic boost. Set its level "
      u"with Input gain instead."},
@@ -229,11 +241,10 @@ Result<LanguageEntry> ParseLanguageEntry(std::u16string_view value, std::int32_t
 Status LoadLanguage(const std::filesystem::path& languageFile, bool oldLayout,
                     LanguageTable& table) {
     table = LanguageTable{};
-    ReadFileStatus status = ReadFileStatus::Ok;
-    const std::optional<IniDocument> document = IniDocument::Load(languageFile, &status);
+    const Result<IniDocument> document = IniDocument::Load(languageFile);
     if (!document) {
         return Error{u"Cannot read the language file '" + FromPath(languageFile) + u"': " +
-                     std::u16string(ReadFailureText(status)) + u"."};
+                     document.error().message + u"."};
     }
     Result<std::int64_t> up = ReadGlobalNumber<std::int64_t>(*document, u"ColorUp", -1);
     if (!up) {

@@ -50,11 +50,10 @@ class SectionReader {
 }  // namespace
 
 Result<LedSkinLayout> ReadLedSkinLayout(const std::filesystem::path& settingFile) {
-    ReadFileStatus status = ReadFileStatus::Ok;
-    const std::optional<IniDocument> document = IniDocument::Load(settingFile, &status);
+    const Result<IniDocument> document = IniDocument::Load(settingFile);
     if (!document) {
         return Error{u"Cannot read the skin file '" + FromPath(settingFile) + u"': " +
-                     std::u16string(ReadFailureText(status)) + u"."};
+                     document.error().message + u"."};
     }
     const SectionReader reader(*document, settingFile);
     LedSkinLayout layout;

@@ -244,11 +244,10 @@ SkinImageEntry& SkinTable::MutableEntry(std::u16string_view key) {
 Status LoadSkin(const std::filesystem::path& settingFile, bool oldLayout, SkinTable& table) {
     table.Entries.clear();
     table.AboutLogo = SkinImageEntry{};
-    ReadFileStatus status = ReadFileStatus::Ok;
-    const std::optional<IniDocument> document = IniDocument::Load(settingFile, &status);
+    const Result<IniDocument> document = IniDocument::Load(settingFile);
     if (!document) {
         return Error{u"Cannot read the skin file '" + FromPath(settingFile) + u"': " +
-                     std::u16string(ReadFailureText(status)) + u"."};
+                     document.error().message + u"."};
     }
     for (const SkinKey& key : KeyTable()) {
         const std::u16string value = document->Read(key.Section, key.Key, kValueRoom);

@@ -57,19 +57,23 @@ TEST_F(AppConfigTest, NamesAreCutAt1023CharactersAndTheFileIsReadOnceAtStartUp) 
     EXPECT_EQ(ReadConfigValue(config, u"Skin", u"SkinFolderName", 31), u"Skin");
 }
 
+// A strict key's error names the key and the file, so that it can be found and mended.
 TEST_F(AppConfigTest, KeysConvertAsTheirUseRequires) {
     const AppConfig config = LoadWith(
         "[TrayIconHint]\nHintName=A hint that is longer than thirty-one characters\n"
-        "[Version]\nOldVersion=1a\nDefaultIni=2\n[Skin]\nRegionCut=abc\n[Simple]\nEnable=0\n"
-        "[DebugLevel]\nApplication=5\n");
+        "[Version]\nOldVersion=1a\nDefaultIni=2\n[Skin]\nRegionCut=99999999999999\n"
+        "[Simple]\nEnable=0\n[DebugLevel]\nApplication=5\n");
     EXPECT_EQ(ReadConfigText(config, kTrayIconHint), u"A hint that is longer than thir");
     EXPECT_EQ(ReadConfigLenient(config, kOldVersion), 1);
     EXPECT_EQ(ReadConfigLenient(config, kDefaultIni), 2);
     EXPECT_EQ(ReadConfigLenient(config, kBee), 0);
-    EXPECT_EQ(ReadConfigLenient(config, kRegionCut), 0);
+    EXPECT_EQ(ReadConfigLenient(config, kRegionCut), 2147483647);
     const auto regionCut = ReadConfigStrict(config, kRegionCut);
     ASSERT_FALSE(regionCut.ok());
-    EXPECT_EQ(regionCut.error().message, u"'abc' is not a valid integer value");
+    EXPECT_EQ(regionCut.error().message,
+              u"'99999999999999' is not a valid integer value (key \"RegionCut\" of section [Skin] "
+              u"in '" +
+                  FromPath(folder_ / "AudioConfig.cfg") + u"')");
     const auto enable = ReadConfigStrict(config, kSimpleEnable);
     ASSERT_TRUE(enable.ok());
     EXPECT_EQ(*enable, 0);
@@ -85,7 +89,8 @@ TEST_F(AppConfigTest, AMissingFileReadsAsEmptyAndFailsTheStrictKeys) {
     for (const ConfigKey key : {kRegionCut, kSimpleEnable}) {
         const auto value = ReadConfigStrict(config, key);
         ASSERT_FALSE(value.ok());
-        EXPECT_EQ(value.error().message, u"'' is not a valid integer value");
+        EXPECT_TRUE(value.error().message.starts_with(u"'' is not a valid integer value (key \"" +
+                                                      std::u16string(key.key)));
     }
 }
 
@@ -100,7 +105,7 @@ TEST_F(AppConfigTest, AConfigurationThatCannotServeIsNamedWithItsFault) {
     const Case cases[] = {
         {"missing", [] {}, u"Vocatra's files were not found in '"},
         {"a link to itself", [&] { std::filesystem::create_symlink("AudioConfig.cfg", file); },
-         u"it cannot be opened"},
+         u"': Too many levels of symbolic links."},
         {"a folder", [&] { std::filesystem::create_directory(file); }, u"it is not a regular file"},
         {"too large",
          [&] { std::filesystem::resize_file((WriteBytes(file, ""), file), 17u << 20); },
@@ -143,6 +148,16 @@ TEST(ProgramLocation, FindsTheFilesBesideTheInstalledProgramThenInTheBuildTree) 
     EXPECT_EQ(ResolveProgramPath(executable, "../share/vocatra"), executable);
     WriteBytes(installed.parent_path() / "AudioConfig.cfg", "");
     EXPECT_EQ(ResolveProgramPath(executable, "../share/vocatra"), installed);
+}
+
+// A configuration beside the program that cannot be read is still the one to name, with what
+// is wrong with it, rather than the installed place where nothing is.
+TEST(ProgramLocation, AConfigurationInTheWayBesideTheProgramIsTheOneNamed) {
+    TempFolder prefix;
+    const auto executable = prefix / "bin" / "vocatra";
+    std::filesystem::create_directories(executable.parent_path());
+    std::filesystem::create_symlink("AudioConfig.cfg", prefix / "bin" / "AudioConfig.cfg");
+    EXPECT_EQ(ResolveProgramPath(executable, "../share/vocatra"), executable);
 }
 
 }  // namespace

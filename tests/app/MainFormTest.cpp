@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 #include "ChipTraffic.h"
 #include "FakeUiPlatform.h"
+#include "common/LittleEndian.h"
 #include "common/Text.h"
 #include "platform/ExtensionControlCodes.h"
 #include "platform/linux/NettleDesCipher.h"
@@ -20,6 +27,7 @@
 #include "platform/sim/SimResumeWatch.h"
 #include "platform/sim/SimTonePlayer.h"
 #include "platform/sim/VirtualExtension.h"
+#include "support/FilePermissions.h"
 #include "support/TempFolder.h"
 
 namespace vocatra {
@@ -428,6 +436,72 @@ TEST_F(MainFormTest, AProfileSavedAndLoadedBringsBackTheStoredSettings) {
     EXPECT_TRUE(host_.warnings.empty());
 }
 
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writes into folders the user may not write: each says once which file and why, and leaves
+// the earlier file as it was, with nothing half written beside it.
+TEST_F(MainFormTest, AWriteIntoAReadOnlyFolderSaysWhichFileAndWhyOnce) {
+    const std::filesystem::path profiles = home_ / "Vocatra";
+    const std::filesystem::path mine = home_ / "locked" / "Mine.ini";
+    struct Case {
+        const char* name;
+        std::filesystem::path file;  // there before, in a folder made read-only
+        std::function<std::vector<std::u16string>(TAudioMainForm&)> act;
+    };
+    const auto warnings = [this] { return std::exchange(host_.warnings, {}); };
+    const Case cases[] = {
+        {"a language chosen", profiles / "AudioConfig.cfg",
+         [&](TAudioMainForm& form) {
+             EXPECT_TRUE(form.LanguageMenuClick(1));
+             return warnings();
+         }},
+        {"a profile saved", mine,
+         [&](TAudioMainForm&) {
+             host_.choice = mine;
+             Click("Menu1Image");
+             return warnings();
+         }},
+        {"where the saved profile went", profiles / "AudioConfig.cfg",
+         [&](TAudioMainForm&) {
+             host_.choice = home_ / "Mine.ini";
+             Click("Menu1Image");
+             return warnings();
+         }},
+        {"the last profile at exit", profiles / "LastProfile.ini",
+         [](TAudioMainForm& form) {
+             const auto said = form.ShutdownSequence();
+             return said ? std::vector<std::u16string>{*said} : std::vector<std::u16string>{};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAudioMainForm& form = Start();
+        std::filesystem::create_directories(c.file.parent_path());
+        test::WriteBytes(c.file, "[Earlier]\nkept=1\n");
+        const std::vector<std::string> before = FolderEntries(c.file.parent_path());
+        ::chmod(c.file.parent_path().c_str(), 0555);
+        std::vector<std::u16string> said;
+        {
+            const test::FilePermissionsObeyed obeyed;
+            said = c.act(form);
+        }
+        ::chmod(c.file.parent_path().c_str(), 0755);
+        ASSERT_EQ(said.size(), 1u);
+        // In the language on screen: German once the language was switched.
+        EXPECT_NE(said[0].find(u"'" + FromPath(c.file) + u"'"), std::u16string::npos);
+        EXPECT_TRUE(said[0].ends_with(u": Permission denied.")) << Utf16ToUtf8(said[0]);
+        EXPECT_EQ(test::ReadBytes(c.file), "[Earlier]\nkept=1\n");
+        EXPECT_EQ(FolderEntries(c.file.parent_path()), before);
+    }
+}
+
 // The registers that hold what the user set: the engine, the equalizer block and the 3D
 // effect's switch and levels.
 std::vector<std::uint8_t> SettingRegisters(const sim::VirtualChip& chip) {
@@ -543,13 +617,63 @@ TEST_F(MainFormTest, TheLastProfileSurvivesARestartAndABrokenOneStillStarts) {
     EXPECT_EQ(broken.Memory().Image.UnpackEqPreset(1).Band[0], 0x400) << "applied before the fault";
 }
 
+// A last profile that cannot be read at all is set aside, said once, and the exit saves the
+// settings anew in its place; kept, it would be warned about at every start while every exit's
+// save failed on it.
+TEST_F(MainFormTest, AnUnreadableLastProfileIsSetAsideAndSavedAnew) {
+    const std::filesystem::path last = home_ / "Vocatra" / "LastProfile.ini";
+    std::filesystem::path aside = last;
+    aside += ".unreadable";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"too large",
+         [&] {
+             test::WriteBytes(last, "[EQ]\n");
+             std::filesystem::resize_file(last, 17 * 1024 * 1024);
+         },
+         "it is larger than 16 MB"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(last.c_str(), 0600), 0); },
+         "it is not a regular file"},
+        {"a folder", [&] { std::filesystem::create_directory(last); }, "it is not a regular file"},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", last); },
+         "it is not a regular file"},
+        {"a link to itself", [&] { std::filesystem::create_symlink(last.filename(), last); }, ""},
+    };
+    std::filesystem::create_directories(last.parent_path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const auto warning = Start().TakeStartUpWarning();
+        ASSERT_TRUE(warning);
+        EXPECT_TRUE(warning->starts_with(u"Vocatra could not read its last settings '" +
+                                         FromPath(last) + u"' (" + Utf8ToUtf16(c.reason)))
+            << Utf16ToUtf8(*warning);
+        EXPECT_TRUE(warning->ends_with(u") and set the file aside as '" + FromPath(aside) + u"'."))
+            << Utf16ToUtf8(*warning);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(aside)));
+
+        EXPECT_FALSE(form_->ShutdownSequence());
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(last)));
+        EXPECT_FALSE(Start().TakeStartUpWarning()) << "told once";
+        std::filesystem::remove(last);
+        std::filesystem::remove_all(aside);
+    }
+}
+
 TEST_F(MainFormTest, ALoadedProfileStopsAtItsFirstBadValueWithTheMessage) {
     TAudioMainForm& form = Start();
     test::WriteBytes(home_ / "bad.ini",
                      "[EQ]\nS1=0x500,0x400,0x400,0x400,0x400,0\nS2=12,x\n[LED]\nLEDON=0\n");
     host_.choice = home_ / "bad.ini";
     Click("Menu2Image");
-    EXPECT_EQ(host_.warnings, std::vector<std::u16string>{u"'x' is not a valid integer value"});
+    EXPECT_EQ(host_.warnings,
+              std::vector<std::u16string>{
+                  u"'x' is not a valid integer value (key \"S2\" of section [EQ] in '" +
+                  FromPath(home_ / "bad.ini") + u"')"});
     EXPECT_EQ(form.Memory().Image.UnpackEqPreset(1).Band[0], 0x500);
     EXPECT_EQ(form.Settings().LedOn, 1) << "read past the fault";
 
@@ -558,10 +682,64 @@ TEST_F(MainFormTest, ALoadedProfileStopsAtItsFirstBadValueWithTheMessage) {
     EXPECT_EQ(host_.warnings.size(), 1u);
 }
 
+// The bytes of a text as UTF-32 little-endian with its byte-order mark.
+std::string Utf32WithMark(std::string_view text) {
+    std::string bytes("\xFF\xFE\0\0", 4);
+    for (const char c : text) {
+        bytes += std::string{c, '\0', '\0', '\0'};
+    }
+    return bytes;
+}
+
+// A file that is no profile, or that cannot be read, is named with what is wrong with it, and
+// nothing of it is applied.
+TEST_F(MainFormTest, ALoadThatCannotServeNamesTheFileAndWhy) {
+    const std::filesystem::path file = home_ / "odd.ini";
+    const std::u16string name = u"'" + FromPath(file) + u"'";
+    const std::string profile = "[EQ]\nS1=0x9FF,0x400,0x400,0x400,0x400,1\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::u16string says;
+    };
+    const Case cases[] = {
+        {"binary",
+         [&] {
+             test::WriteBytes(file, std::string("\x7f"
+                                                "ELF\x02\x01\x01\0\0\xff\n\x90",
+                                                12));
+         },
+         name + u" is not a Vocatra profile."},
+        {"all NUL", [&] { test::WriteBytes(file, std::string(4096, '\0')); },
+         name + u" is not a Vocatra profile."},
+        {"UTF-32", [&] { test::WriteBytes(file, Utf32WithMark(profile)); },
+         name + u" is not a Vocatra profile."},
+        {"over 16 MB",
+         [&] {
+             test::WriteBytes(file, profile);
+             std::filesystem::resize_file(file, 17 * 1024 * 1024);
+         },
+         u"Cannot read the profile " + name + u": it is larger than 16 MB."},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         u"Cannot read the profile " + name + u": it is not a regular file."},
+    };
+    TAudioMainForm& form = Start();
+    host_.choice = file;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        c.make();
+        Click("Menu2Image");
+        EXPECT_EQ(host_.warnings, std::vector<std::u16string>{c.says});
+        host_.warnings.clear();
+        EXPECT_EQ(form.Memory().Image.UnpackEqPreset(1).Band[0], 0x400) << "applied";
+    }
+}
+
 TEST_F(MainFormTest, OddProfilesLoadByTheConversionRulesOrSayWhatIsWrong) {
     const std::string rest =
         "[Effect]\nCurrentEffect=2\n[Virtual7ch1]\n7ch1EN=0\nL=1,2\nR=3,4\nC=5,6\n"
-        "SUB=7,8\nLS=9,10\nRS=11,12\nLB=13,14\nRB=15,16\n";
+        "SUB=7,8\nLS=9,10\nRS=11,12\nLB=13,14\nRB=415,216\n";
     const std::string presets =
         "[EQ]\nS1=0x401,1024,0x400,0x400,0x400,0\nS2=0x400,0x400,0x400,"
         "0x400,0x400,0,extra\nS3=1,2,3,4,5,0\nS4=0x7FFFF,0,0,0,0,0\n";
@@ -599,11 +777,152 @@ TEST_F(MainFormTest, OddProfilesLoadByTheConversionRulesOrSayWhatIsWrong) {
             EXPECT_EQ(form.Memory().Image.UnpackEqPreset(1).Band[1], 1024);
             EXPECT_EQ(form.Memory().Image.UnpackEqPreset(4).Band[0], 0xFFF)
                 << "twelve bits at most";
-            EXPECT_EQ(form.Window().Form().Get("VirtualRBImage").Top, 16);
+            EXPECT_EQ(form.Window().Form().Get("VirtualRBImage").Top, 216);
         } else {
             ASSERT_EQ(host_.warnings.size(), 1u);
             EXPECT_TRUE(host_.warnings[0].starts_with(c.warning)) << Utf16ToUtf8(host_.warnings[0]);
         }
+    }
+}
+
+// The last request of a kind the driver extension received.
+const sim::ExtensionRequest& LastRequest(const sim::VirtualExtension& extension,
+                                         std::uint32_t code) {
+    const auto found =
+        std::find_if(extension.Requests.rbegin(), extension.Requests.rend(),
+                     [code](const sim::ExtensionRequest& r) { return r.Code == code; });
+    EXPECT_NE(found, extension.Requests.rend()) << "no request " << code;
+    return *found;
+}
+
+float SentFloat(const sim::ExtensionRequest& field, std::size_t index) {
+    return std::bit_cast<float>(GetU32(field.Input, 8 + 4 * index));
+}
+
+// A profile with every key as the running window saves it, with one line replaced.
+std::string WithLine(std::string profile, const std::string& key, const std::string& line) {
+    const std::size_t at = profile.find("\n" + key + "=");
+    EXPECT_NE(at, std::string::npos) << key;
+    profile.replace(at + 1, profile.find('\n', at + 1) - at - 1, line);
+    return profile;
+}
+
+// Values beyond their range, from a hostile or damaged profile, reach the chip and the driver
+// extension as the nearest valid ones, and the next save writes those back.
+TEST_F(MainFormTest, ValuesOutOfRangeAreTakenAsTheNearestValidOnes) {
+    TAudioMainForm& form = Start();
+    host_.choice = home_ / "saved.ini";
+    Click("Menu1Image");
+    const std::string saved = test::ReadBytes(home_ / "saved.ini");
+    const Control& field = form.Window().Form().Get("VirtualPicImage");
+    const Control& left = form.Window().Form().Get("VirtualLImage");
+    const auto environment = [this](std::uint8_t sent) {
+        return [this, sent] {
+            EXPECT_EQ(LastRequest(extension_, kCodeSetEnvironment).Input,
+                      (std::vector<std::uint8_t>{sent, 0, 0, 0}));
+        };
+    };
+    const auto enable = [this](std::uint8_t sent) {
+        return
+            [this, sent] { EXPECT_EQ(LastRequest(extension_, kCodeSpeakerVector).Input[4], sent); };
+    };
+    const auto led = [this](const char* last) {
+        return [this, last] {
+            const Ops ops = Traffic();
+            ASSERT_GE(ops.size(), 2u);
+            EXPECT_EQ(ops[ops.size() - 2], last);
+        };
+    };
+    // The icon at a corner of the field, heard from that side with a gain above nothing.
+    const auto corner = [&](bool topLeft) {
+        return [&, topLeft] {
+            EXPECT_EQ(left.Left, topLeft ? field.Left : field.Left + field.Width - left.Width);
+            EXPECT_EQ(left.Top, topLeft ? field.Top : field.Top + field.Height - left.Height);
+            const sim::ExtensionRequest& sent = LastRequest(extension_, kCodeSpeakerVector);
+            EXPECT_GT(SentFloat(sent, 0), 0.0f);
+            EXPECT_TRUE(std::isfinite(SentFloat(sent, 0)));
+            const float angle = SentFloat(sent, 8);
+            EXPECT_TRUE(topLeft ? angle > 1.6f && angle < 3.1f : angle > 4.8f && angle < 6.2f)
+                << angle;
+        };
+    };
+    const std::string corners[] = {std::to_string(field.Left) + "," + std::to_string(field.Top),
+                                   std::to_string(field.Left + field.Width - left.Width) + "," +
+                                       std::to_string(field.Top + field.Height - left.Height)};
+    struct Case {
+        std::string key;
+        std::string given;
+        std::string written;
+        std::function<void()> expectSent;
+    };
+    const Case cases[] = {
+        {"CurrentEffect", "-2147483648", "1", environment(0)},
+        {"CurrentEffect", "2147483647", "5", environment(4)},
+        {"CurrentEffect", "99", "5", environment(4)},
+        {"CurrentEffect", "-1", "1", environment(0)},
+        {"7ch1EN", "-1", "0", enable(0)},
+        {"7ch1EN", "2147483647", "1", enable(1)},
+        {"LEDON", "-2147483648", "0", led("GPIO-W 00 ff 3c")},
+        {"LEDON", "7", "1", led("GPIO-R 00")},
+        {"L", "-2147483648,-2147483648", corners[0], corner(true)},
+        {"L", "2147483647,2147483647", corners[1], corner(false)},
+        {"S1", "0x7FFFFFFF,-5,0x400,0x400,0x400,-9", "0xFFF,0x0,0x400,0x400,0x400,0", [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + "=" + c.given);
+        test::WriteBytes(home_ / "hostile.ini", WithLine(saved, c.key, c.key + "=" + c.given));
+        host_.choice = home_ / "hostile.ini";
+        Traffic();
+        Click("Menu2Image");
+        EXPECT_TRUE(host_.warnings.empty()) << Utf16ToUtf8(host_.warnings.front());
+        c.expectSent();
+        host_.choice = home_ / "again.ini";
+        Click("Menu1Image");
+        const std::string again = test::ReadBytes(home_ / "again.ini");
+        EXPECT_NE(again.find("\n" + c.key + "=" + c.written + "\n"), std::string::npos) << again;
+    }
+    // Beyond 32 bits a value is no integer at all: the load stops there and says where.
+    test::WriteBytes(home_ / "hostile.ini",
+                     WithLine(saved, "CurrentEffect", "CurrentEffect=99999999999"));
+    host_.choice = home_ / "hostile.ini";
+    Click("Menu2Image");
+    ASSERT_EQ(host_.warnings.size(), 1u);
+    EXPECT_EQ(host_.warnings[0],
+              u"'99999999999' is not a valid integer value (key "
+              u"\"CurrentEffect\" of section [Effect] in '" +
+                  FromPath(home_ / "hostile.ini") + u"')");
+}
+
+// A profile stopped by its third speaker line keeps the two lines before it, on screen and in
+// what the driver extension hears.
+TEST_F(MainFormTest, AStoppedProfileKeepsTheSpeakerLinesBeforeTheBadOne) {
+    TAudioMainForm& form = Start();
+    host_.choice = home_ / "saved.ini";
+    Click("Menu1Image");
+    const FormModel& icons = form.Window().Form();
+    const std::int32_t centreTop = icons.Get("VirtualCImage").Top;
+    const std::int32_t centreLeft = icons.Get("VirtualCImage").Left;
+    std::string profile = test::ReadBytes(home_ / "saved.ini");
+    profile = WithLine(profile, "L", "L=430,170");
+    profile = WithLine(profile, "R", "R=600,330");
+    profile = WithLine(profile, "C", "C=500,x");
+    test::WriteBytes(home_ / "stopped.ini", profile);
+    host_.choice = home_ / "stopped.ini";
+    Click("Menu2Image");
+    ASSERT_EQ(host_.warnings.size(), 1u);
+    EXPECT_TRUE(
+        host_.warnings[0].starts_with(u"'x' is not a valid integer value (key \"C\" of "
+                                      u"section [Virtual7ch1]"))
+        << Utf16ToUtf8(host_.warnings[0]);
+    EXPECT_EQ(icons.Get("VirtualLImage").Left, 430);
+    EXPECT_EQ(icons.Get("VirtualRImage").Top, 330);
+    EXPECT_EQ(icons.Get("VirtualCImage").Left, centreLeft);
+    EXPECT_EQ(icons.Get("VirtualCImage").Top, centreTop);
+    SpeakerState scratch{};
+    const SpeakerVector shown = form.Speakers().ComputeSpeakerVector(scratch);
+    const sim::ExtensionRequest& sent = LastRequest(extension_, kCodeSpeakerVector);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(SentFloat(sent, i), shown[i]) << i;
     }
 }
 

@@ -107,6 +107,7 @@ TEST_F(SkinnedWindowTest, ASkinThatFailsToLoadLeavesTheSkinOnScreenChosen) {
     ASSERT_TRUE(window.SkinMenuClick(0));
     EXPECT_EQ(window.Form().Width(), 819);
     EXPECT_TRUE(window.SkinMenu().Items[0].Checked);
+    EXPECT_FALSE(window.StoreChoice());
     EXPECT_EQ(Stored(u"Skin", u"DefaultSkin"), u"Blue");
     EXPECT_EQ(Stored(u"Language", u"DefaultLanguage"), u"");
 }
@@ -117,6 +118,7 @@ TEST_F(SkinnedWindowTest, ALanguageWithTheSameNameAsAnEarlierOneChoosesTheEarlie
     EXPECT_EQ(window.LanguageName(), u"German");
     EXPECT_TRUE(window.LanguageMenu().Items[2].Checked);
     EXPECT_EQ(window.Form().Get("Menu1Label").Caption, u"Speichern");
+    EXPECT_FALSE(window.StoreChoice());
     EXPECT_EQ(Stored(u"Language", u"DefaultLanguage"), u"German");
     EXPECT_EQ(Stored(u"Skin", u"DefaultSkin"), u"Grey");
 }
@@ -148,7 +150,9 @@ TEST_F(SkinnedWindowTest, StartUpEndsAtTheFirstErrorNamingItsText) {
     LoadAppConfig(config, FromPath(folder.path() / "vocatra"), kConfigFileName);
     const Status status = window.StartUp(screen, DeviceState::Absent);
     ASSERT_FALSE(status);
-    EXPECT_EQ(status.error().message, u"'yes' is not a valid integer value");
+    EXPECT_EQ(status.error().message,
+              u"'yes' is not a valid integer value (key \"RegionCut\" of section [Skin] in '" +
+                  FromPath(folder / "AudioConfig.cfg") + u"')");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <csignal>
 
+#include "AllocationCount.h"
 #include "common/IniProfile.h"
 #include "common/Text.h"
 #include "support/TempFolder.h"
@@ -62,7 +63,8 @@ TEST(WriteIniString, ChangesOnlyTheLineOfTheKey) {
     for (const auto& c : cases) {
         const auto file = folder / "profile.ini";
         WriteBytes(file, c.before);
-        EXPECT_EQ(WriteIniString(file, c.section, c.key, c.value), IniWriteStatus::Ok) << c.name;
+        EXPECT_EQ(WriteIniString(file, c.section, c.key, c.value).Status, IniWriteStatus::Ok)
+            << c.name;
         EXPECT_EQ(ReadBytes(file), c.after) << c.name;
         EXPECT_EQ(ReadIniString(file, c.section, c.key, 255), c.value) << c.name;
     }
@@ -70,11 +72,13 @@ TEST(WriteIniString, ChangesOnlyTheLineOfTheKey) {
 
 TEST(WriteIniString, CreatesTheFileButNotItsFolder) {
     TempFolder folder;
-    EXPECT_EQ(WriteIniString(folder / "new.ini", u"Skin", u"DefaultSkin", u"Dark"),
+    EXPECT_EQ(WriteIniString(folder / "new.ini", u"Skin", u"DefaultSkin", u"Dark").Status,
               IniWriteStatus::Ok);
     EXPECT_EQ(ReadBytes(folder / "new.ini"), "[Skin]\nDefaultSkin=Dark\n");
-    EXPECT_EQ(WriteIniString(folder / "no" / "new.ini", u"Skin", u"DefaultSkin", u"Dark"),
-              IniWriteStatus::CannotCreate);
+    const IniWriteResult missing =
+        WriteIniString(folder / "no" / "new.ini", u"Skin", u"DefaultSkin", u"Dark");
+    EXPECT_EQ(missing.Status, IniWriteStatus::CannotCreate);
+    EXPECT_EQ(missing.Reason, u"No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(folder / "no"));
 }
 
@@ -83,13 +87,18 @@ TEST(WriteIniString, RefusesWhatItCannotWriteAndKeepsTheFile) {
     const auto file = folder / "locked.ini";
     WriteBytes(file, "[A]\nx=1\n");
     ::chmod(file.c_str(), 0444);
-    EXPECT_EQ(WriteIniString(file, u"A", u"x", u"2"), IniWriteStatus::ReadOnly);
-    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x", u"1\n[B]"),
+    const IniWriteResult locked = WriteIniString(file, u"A", u"x", u"2");
+    EXPECT_EQ(locked.Status, IniWriteStatus::ReadOnly);
+    EXPECT_EQ(locked.Reason, u"Permission denied");
+    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x", u"1\n[B]").Status,
               IniWriteStatus::InvalidText);
-    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x=y", u"1"), IniWriteStatus::InvalidText);
+    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x=y", u"1").Status,
+              IniWriteStatus::InvalidText);
     // Lines that would read back as a comment or a section header.
-    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u";x", u"1"), IniWriteStatus::InvalidText);
-    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u" [x", u"1"), IniWriteStatus::InvalidText);
+    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u";x", u"1").Status,
+              IniWriteStatus::InvalidText);
+    EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u" [x", u"1").Status,
+              IniWriteStatus::InvalidText);
     EXPECT_EQ(ReadBytes(file), "[A]\nx=1\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "ok.ini"));
 }
@@ -99,7 +108,7 @@ TEST(WriteIniString, KeepsPermissionsAndFollowsSymbolicLinks) {
     WriteBytes(folder / "real.ini", "[A]\nx=1\n");
     ::chmod((folder / "real.ini").c_str(), 0640);
     std::filesystem::create_symlink(folder / "real.ini", folder / "link.ini");
-    EXPECT_EQ(WriteIniString(folder / "link.ini", u"A", u"x", u"2"), IniWriteStatus::Ok);
+    EXPECT_EQ(WriteIniString(folder / "link.ini", u"A", u"x", u"2").Status, IniWriteStatus::Ok);
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.ini"));
     EXPECT_EQ(ReadBytes(folder / "real.ini"), "[A]\nx=2\n");
     struct stat info {};
@@ -120,7 +129,7 @@ TEST(WriteIniString, AnInterruptedWriteLeavesTheOldFile) {
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         const auto status = WriteIniString(file, u"A", u"x", u"2");
-        ::_exit(status == IniWriteStatus::WriteFailed ? 0 : 1);
+        ::_exit(status.Status == IniWriteStatus::WriteFailed ? 0 : 1);
     }
     int childStatus = 0;
     ASSERT_EQ(::waitpid(child, &childStatus, 0), child);
@@ -135,8 +144,49 @@ TEST(WriteIniString, AFileWithCrLineEndsKeepsThemAndItsKeys) {
     TempFolder folder;
     const auto file = folder / "cr.ini";
     WriteBytes(file, "[A]\rk=v\r");
-    EXPECT_EQ(WriteIniString(file, u"A", u"z", u"1"), IniWriteStatus::Ok);
+    EXPECT_EQ(WriteIniString(file, u"A", u"z", u"1").Status, IniWriteStatus::Ok);
     EXPECT_EQ(ReadBytes(file), "[A]\rk=v\rz=1\r");
+}
+
+// Several keys at once land as they would one after the other: a key given twice takes the
+// later value, a section given in two spellings is one, and a new section follows the file's
+// last line even when it had no line break.
+TEST(WriteIniStrings, SetsSeveralKeysAsOneAfterTheOtherWould) {
+    TempFolder folder;
+    const auto file = folder / "profile.ini";
+    WriteBytes(file, "; kept\n[A]\nx=1\n\n[B]\ny=2");
+    const IniEntry entries[] = {{u"A", u"z", u"3"}, {u"B", u"y", u"4"}, {u"B", u"w", u"5"},
+                                {u"C", u"c", u"6"}, {u"A", u"X", u"7"}, {u"c", u"d", u"8"}};
+    EXPECT_TRUE(WriteIniStrings(file, entries).ok());
+    EXPECT_EQ(ReadBytes(file), "; kept\n[A]\nX=7\nz=3\n\n[B]\ny=4\nw=5\n[C]\nc=6\nd=8\n");
+}
+
+// The save at every exit reads a large last profile once and sets all of its keys in one pass,
+// keeping the other lines; once per key, fifteen megabytes took seconds to exit.
+TEST(WriteIniStrings, ALargeFileIsDecodedOnceForAllItsKeys) {
+    TempFolder folder;
+    const auto file = folder / "LastProfile.ini";
+    const std::string line = "Other=a line that is not the program's own\n";
+    std::string text = "[EQ]\nS1=0x400,0x400,0x400,0x400,0x400,0\n[Kept]\n";
+    const std::size_t lines = (15u << 20) / line.size();
+    for (std::size_t i = 0; i < lines; ++i) {
+        text += line;
+    }
+    WriteBytes(file, text);
+    std::vector<IniEntry> entries;
+    for (const std::u16string_view section : {u"EQ", u"3D", u"Effect", u"Virtual7ch1", u"LED"}) {
+        for (const std::u16string_view key : {u"S1", u"K2", u"K3", u"K4"}) {
+            entries.push_back({section, key, u"1"});
+        }
+    }
+    const std::size_t before = test::Allocations();
+    EXPECT_TRUE(WriteIniStrings(file, entries).ok());
+    EXPECT_LT(test::Allocations() - before, 3 * lines) << "the file was decoded once per key";
+    text.replace(text.find("S1=0x400,0x400,0x400,0x400,0x400,0"), 34, "S1=1\nK2=1\nK3=1\nK4=1");
+    const std::string added =
+        "[3D]\nS1=1\nK2=1\nK3=1\nK4=1\n[Effect]\nS1=1\nK2=1\nK3=1\nK4=1\n"
+        "[Virtual7ch1]\nS1=1\nK2=1\nK3=1\nK4=1\n[LED]\nS1=1\nK2=1\nK3=1\nK4=1\n";
+    EXPECT_TRUE(ReadBytes(file) == text + added) << "another line changed";
 }
 
 }  // namespace

@@ -75,5 +75,25 @@ TEST(ProtocolTrace, WritesEveryExtensionRequestAndAppends) {
                                            }));
 }
 
+// A full disk ends the trace with one report naming the file and the reason; a file that
+// cannot be opened says why.
+TEST(ProtocolTrace, AFailedWriteIsReportedOnceAndEndsTheTrace) {
+    std::vector<WriteFailure> reports;
+    ProtocolTrace full("/dev/full", [&reports](const WriteFailure& f) { reports.push_back(f); });
+    ASSERT_TRUE(full.Valid());
+    full.Line("HID CLOSE");
+    full.Line("HID CLOSE");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].File, "/dev/full");
+    EXPECT_EQ(reports[0].Reason, u"No space left on device");
+    EXPECT_FALSE(full.Valid());
+
+    test::TempFolder folder;
+    const ProtocolTrace nowhere(folder / "missing" / "trace.log");
+    EXPECT_FALSE(nowhere.Valid());
+    ASSERT_TRUE(nowhere.Failure());
+    EXPECT_EQ(nowhere.Failure()->Reason, u"No such file or directory");
+}
+
 }  // namespace
 }  // namespace vocatra

@@ -19,6 +19,7 @@
 #include "qt/PlatformAssembly.h"
 #include "qt/QtFormHost.h"
 #include "support/ChipTestbed.h"
+#include "support/FilePermissions.h"
 #include "support/PipeWireSession.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"

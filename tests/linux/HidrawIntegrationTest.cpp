@@ -16,6 +16,7 @@
 #include "platform/sim/RecordingSleeper.h"
 #include "platform/sim/VirtualExtension.h"
 #include "support/ChipTestbed.h"
+#include "support/FilePermissions.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 

@@ -37,14 +37,17 @@ TEST(UserFolders, FollowTheBaseDirectoryRules) {
     EXPECT_EQ(ProfileFolder(std::u16string(200, u'v')).filename().string().size(), 127u);
 }
 
-TEST(LanguageSkinChoice, WithoutTheFileNothingIsReadOrStored) {
+// Without the file nothing is read; a choice made then is not dropped but makes the file.
+TEST(LanguageSkinChoice, WithoutTheFileNothingIsReadAndAChoiceMakesIt) {
     TempFolder folder;
     std::u16string language = u"kept", skin = u"kept too";
     ReadLanguageSkinChoice(folder.path(), language, skin);
     EXPECT_EQ(language, u"kept");
     EXPECT_EQ(skin, u"kept too");
-    WriteLanguageSkinChoice(folder.path(), u"German", u"Dark");
-    EXPECT_FALSE(std::filesystem::exists(folder / "AudioConfig.cfg"));
+    EXPECT_FALSE(WriteLanguageSkinChoice(folder / "Vocatra", u"German", u"Dark"));
+    ReadLanguageSkinChoice(folder / "Vocatra", language, skin);
+    EXPECT_EQ(language, u"German");
+    EXPECT_EQ(skin, u"Dark");
 }
 
 TEST(LanguageSkinChoice, ReadsAndStoresBothNames) {
@@ -55,7 +58,7 @@ TEST(LanguageSkinChoice, ReadsAndStoresBothNames) {
     EXPECT_EQ(language, u"German");
     EXPECT_EQ(skin, u"");
 
-    WriteLanguageSkinChoice(folder.path(), u"English", std::u16string(130, u's'));
+    EXPECT_FALSE(WriteLanguageSkinChoice(folder.path(), u"English", std::u16string(130, u's')));
     ReadLanguageSkinChoice(folder.path(), language, skin);
     EXPECT_EQ(language, u"English");
     EXPECT_EQ(skin, std::u16string(127, u's'));
@@ -67,7 +70,7 @@ TEST(LanguageSkinChoice, StartUpMakesTheFolderAndAnEmptyChoiceOnce) {
     ASSERT_TRUE(EnsureUserChoiceFile(profiles));
     EXPECT_EQ(ReadBytes(profiles / "AudioConfig.cfg"),
               "[Language]\nDefaultLanguage=\n[Skin]\nDefaultSkin=\n");
-    WriteLanguageSkinChoice(profiles, u"German", u"Light");
+    EXPECT_FALSE(WriteLanguageSkinChoice(profiles, u"German", u"Light"));
     ASSERT_TRUE(EnsureUserChoiceFile(profiles));
     std::u16string language, skin;
     ReadLanguageSkinChoice(profiles, language, skin);
@@ -77,11 +80,9 @@ TEST(LanguageSkinChoice, StartUpMakesTheFolderAndAnEmptyChoiceOnce) {
 
 TEST(WindowPlaceChoice, StoredBesideTheOtherChoicesAndReadBackWhole) {
     TempFolder folder;
-    WriteWindowPlace(folder.path(), {10, 20});
-    EXPECT_FALSE(std::filesystem::exists(folder / "AudioConfig.cfg")) << "the file was made";
     WriteBytes(folder / "AudioConfig.cfg", "[Language]\nDefaultLanguage=German\n");
     EXPECT_EQ(ReadWindowPlace(folder.path()), std::nullopt);
-    WriteWindowPlace(folder.path(), {-1280, 24});
+    EXPECT_FALSE(WriteWindowPlace(folder.path(), {-1280, 24}));
     EXPECT_EQ(ReadWindowPlace(folder.path()), (WindowPlace{-1280, 24}));
     EXPECT_EQ(ReadBytes(folder / "AudioConfig.cfg"),
               "[Language]\nDefaultLanguage=German\n[Window]\nLeft=-1280\nTop=24\n");

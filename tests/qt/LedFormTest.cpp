@@ -117,7 +117,7 @@ TEST_F(LedDialogTest, TheShippedSkinShowsEveryGroupWhileThePointerIsLeftAlone) {
 
 TEST_F(LedDialogTest, ANonIntegerLedValueIsShownAsAnErrorAndTheDialogStaysClosed) {
     const std::filesystem::path setting = window_.PictureSource().PathOf(kSkinSettingFileName);
-    ASSERT_EQ(WriteIniString(setting, u"LED", u"Brightness", u"on"), IniWriteStatus::Ok);
+    ASSERT_TRUE(WriteIniString(setting, u"LED", u"Brightness", u"on").ok());
     main_.setWindowTitle(QStringLiteral("Vocatra"));
     OpenDialog([&](QWidget& modal) {
         auto* box = qobject_cast<QMessageBox*>(&modal);

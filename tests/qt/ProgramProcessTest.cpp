@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "support/FilePermissions.h"
 #include "support/ProgramRun.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
@@ -249,10 +250,76 @@ TEST_F(ProgramProcess, DiagnosticsAreSilentUnlessAskedFor) {
     }
 }
 
-TEST_F(ProgramProcess, ATraceFileThatCannotBeWrittenIsSaidOnStandardErrorToo) {
-    ProgramRun run(folder_.path(), "trace", VOCATRA_PROGRAM,
-                   {"--demo", "--trace", (folder_ / "missing" / "t.trace").string()});
-    EXPECT_TRUE(run.WaitForError("Cannot open the trace file")) << run.Err();
+// A trace file that cannot be opened ends the start with the reason; one that cannot be
+// written to (a full disk) is said once, and the program goes on.
+TEST_F(ProgramProcess, ATraceFileThatCannotBeWrittenIsSaidOnStandardErrorWithTheReason) {
+    const std::string missing = (folder_ / "missing" / "t.trace").string();
+    {
+        ProgramRun unopened(folder_.path(), "trace", VOCATRA_PROGRAM,
+                            {"--demo", "--trace", missing});
+        EXPECT_TRUE(unopened.WaitForError("Cannot open the trace file '" + missing +
+                                          "': No such file or directory."))
+            << unopened.Err();
+        unopened.Signal(SIGTERM);  // its box waits for the user
+        unopened.Wait(30s);
+    }
+
+    auto full = Start("full", {"--demo", "--trace", "/dev/full"});
+    ASSERT_TRUE(full->WaitUntilShown()) << full->Err();
+    full->Signal(SIGTERM);
+    EXPECT_EQ(full->Wait(30s), 0) << full->Err();
+    EXPECT_EQ(test::Occurrences(full->Err(),
+                                "Vocatra could not write the trace file '/dev/full': "
+                                "No space left on device. The trace ends there.\n"),
+              1u)
+        << full->Err();
+}
+
+// A damaged last profile is said with its key and file in the start-up box, and on standard
+// error without --verbose, where a session keeps it when the box is missed.
+TEST_F(ProgramProcess, ABrokenLastProfileIsSaidOnStandardErrorWithItsKey) {
+    const std::filesystem::path last = folder_ / "config" / "Vocatra" / "LastProfile.ini";
+    std::filesystem::create_directories(last.parent_path());
+    test::WriteBytes(last, "[EQ]\nS1=0x400,0x4G0,0x400,0x400,0x400,0\n");
+    ProgramRun run(folder_.path(), "broken", VOCATRA_PROGRAM, {"--demo"});
+    const std::string said =
+        "Vocatra could not read all of its last settings and started with the rest: '0x4G0' is "
+        "not a valid integer value (key \"S1\" of section [EQ] in '" +
+        last.string() + "')\n";
+    ASSERT_TRUE(run.WaitForError(said)) << run.Err();
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.Wait(30s), 0) << run.Err();
+    EXPECT_EQ(test::Occurrences(run.Err(), said), 1u) << run.Err();
+}
+
+// With the configuration folder closed to writing, the exit still ends well and says, where a
+// session keeps it, what it could not save and why; the files there stay as they were.
+TEST_F(ProgramProcess, AnExitThatCannotSaveSaysWhichFilesAndWhy) {
+    auto first = Start("first", {"--demo"});
+    ASSERT_TRUE(first->WaitUntilShown()) << first->Err();
+    first->Signal(SIGTERM);
+    ASSERT_EQ(first->Wait(30s), 0) << first->Err();
+    const std::filesystem::path profiles = folder_ / "config" / "Vocatra";
+    const std::string last = test::ReadBytes(profiles / "LastProfile.ini");
+
+    ::chmod(profiles.c_str(), 0555);
+    std::vector<std::string> command =
+        test::ObeyingFilePermissions({VOCATRA_PROGRAM, "--verbose", "--demo"});
+    const std::string program = command.front();
+    command.erase(command.begin());
+    ProgramRun locked(folder_.path(), "locked", program, command);
+    ASSERT_TRUE(locked.WaitUntilShown()) << locked.Err();
+    locked.Signal(SIGTERM);
+    EXPECT_EQ(locked.Wait(30s), 0) << locked.Err();
+    ::chmod(profiles.c_str(), 0755);
+    for (const char* file : {"LastProfile.ini", "AudioConfig.cfg"}) {
+        EXPECT_EQ(test::Occurrences(locked.Err(), "Vocatra could not save '" +
+                                                      (profiles / file).string() +
+                                                      "': Permission denied.\n"),
+                  1u)
+            << locked.Err();
+    }
+    EXPECT_EQ(test::ReadBytes(profiles / "LastProfile.ini"), last);
 }
 
 TEST_F(ProgramProcess, WithoutADisplayItSaysSoAndEnds) {

@@ -1,10 +1,8 @@
 #include "support/ChipTestbed.h"
 
-#include <linux/capability.h>
 #include <linux/hidraw.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <umockdev.h>
 #include <unistd.h>
 
@@ -164,45 +162,6 @@ void ChipTestbed::DenyAccess(const UsbChip& usb) {
     gchar* root = umockdev_testbed_get_root_dir(testbed_);
     ::chmod((std::string(root) + usb.Node).c_str(), 0);
     g_free(root);
-}
-
-namespace {
-
-constexpr std::uint32_t kOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
-
-struct Capabilities {
-    __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct Data[_LINUX_CAPABILITY_U32S_3]{};
-};
-
-}  // namespace
-
-FilePermissionsObeyed::FilePermissionsObeyed() {
-    Capabilities caps;
-    if (::syscall(SYS_capget, &caps.Header, caps.Data) != 0) {
-        throw std::runtime_error("cannot read this process's capabilities");
-    }
-    savedEffective_ = caps.Data[0].effective;
-    caps.Data[0].effective &= ~kOverrides;
-    if (::syscall(SYS_capset, &caps.Header, caps.Data) != 0) {
-        throw std::runtime_error("cannot give up the capabilities that override permissions");
-    }
-}
-
-FilePermissionsObeyed::~FilePermissionsObeyed() {
-    Capabilities caps;
-    if (::syscall(SYS_capget, &caps.Header, caps.Data) == 0) {
-        caps.Data[0].effective = savedEffective_;
-        ::syscall(SYS_capset, &caps.Header, caps.Data);
-    }
-}
-
-std::vector<std::string> ObeyingFilePermissions(std::vector<std::string> command) {
-    if (::geteuid() == 0) {
-        command.insert(command.begin(),
-                       {"/usr/bin/setpriv", "--bounding-set=-dac_override,-dac_read_search", "--"});
-    }
-    return command;
 }
 
 void ChipTestbed::Remove(const UsbChip& usb) {

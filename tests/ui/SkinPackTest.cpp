@@ -136,10 +136,8 @@ TEST(SkinTable, AnUnreadableSettingFileIsNamedWithItsFault) {
     SkinTable table;
     const Status status = LoadSkin(file, false, table);
     ASSERT_FALSE(status);
-    EXPECT_EQ(status.error().message,
-              u"Cannot read the skin file '" + FromPath(file) +
-                  u"': it cannot be opened (missing, not readable, or a symbolic link that "
-                  u"leads nowhere).");
+    EXPECT_EQ(status.error().message, u"Cannot read the skin file '" + FromPath(file) +
+                                          u"': Too many levels of symbolic links.");
 }
 
 class ApplySkinEntryTest : public ::testing::Test {

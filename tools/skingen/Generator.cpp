@@ -546,6 +546,13 @@ Texts English() {
             {"DemoChipFound", "A headset with a supported chip is plugged in."},
             {"DemoSwitch", "Switch to it"},
             {"DemoStay", "Stay in the demo"},
+            {"SaveFailed", "Vocatra could not save %1: %2."},
+            {"NotAProfile", "%1 is not a Vocatra profile."},
+            {"LastProfileSetAside",
+             "Vocatra could not read its last settings %1 (%2) and set the file aside as %3."},
+            {"LastProfileInTheWay",
+             "Vocatra could not read its last settings %1 (%2) nor set the file aside (%3). "
+             "Remove it so that they can be saved."},
             {"TipPageLED", "LED lighting"},
             {"TipLED", "LED light (lit while pressed)"},
             {"TipMinimize", "Minimize"},
@@ -611,6 +618,14 @@ Texts German() {
             {"DemoChipFound", "Ein Headset mit unterstütztem Chip ist angeschlossen."},
             {"DemoSwitch", "Zum Headset wechseln"},
             {"DemoStay", "In der Demo bleiben"},
+            {"SaveFailed", "Vocatra konnte %1 nicht speichern: %2."},
+            {"NotAProfile", "%1 ist kein Vocatra-Profil."},
+            {"LastProfileSetAside",
+             "Vocatra konnte die letzten Einstellungen %1 nicht lesen (%2) und hat die Datei in "
+             "%3 umbenannt."},
+            {"LastProfileInTheWay",
+             "Vocatra konnte die letzten Einstellungen %1 nicht lesen (%2) und nicht umbenennen "
+             "(%3). Entfernen Sie die Datei."},
             {"TipPageLED", "LED-Beleuchtung"},
             {"TipLED", "LED-Licht (leuchtet, solange gedrückt)"},
             {"TipMinimize", "Minimieren"},
@@ -723,6 +738,11 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
         w.Text(main, QStringLiteral("Label") + QLatin1String(key), t[QLatin1String(key)]);
     }
     w.Text(mic, QStringLiteral("LabelMicNoBoost"), t[QStringLiteral("MicNoBoost")]);
+    for (const char* key :
+         {"SaveFailed", "NotAProfile", "LastProfileSetAside", "LastProfileInTheWay"}) {
+        w.Text(QStringLiteral("Messages"), QStringLiteral("Label") + QLatin1String(key),
+               t[QLatin1String(key)]);
+    }
     for (const char* key : {"DemoChipFound", "DemoSwitch", "DemoStay"}) {
         w.Text(QStringLiteral("Demo"), QStringLiteral("Label") + QLatin1String(key),
                t[QLatin1String(key)]);
