@@ -278,7 +278,8 @@ TEST_F(ProgramProcess, ATraceFileThatCannotBeWrittenIsSaidOnStandardErrorWithThe
 // A damaged last profile is said with its key and file in the start-up box, and on standard
 // error without --verbose, where a session keeps it when the box is missed.
 TEST_F(ProgramProcess, ABrokenLastProfileIsSaidOnStandardErrorWithItsKey) {
-    const std::filesystem::path last = folder_ / "config" / "Vocatra" / "LastProfile.ini";
+    // The demo keeps its settings in a folder of its own.
+    const std::filesystem::path last = folder_ / "config" / "Vocatra" / "Demo" / "LastProfile.ini";
     std::filesystem::create_directories(last.parent_path());
     test::WriteBytes(last, "[EQ]\nS1=0x400,0x4G0,0x400,0x400,0x400,0\n");
     ProgramRun run(folder_.path(), "broken", VOCATRA_PROGRAM, {"--demo"});
@@ -299,7 +300,7 @@ TEST_F(ProgramProcess, AnExitThatCannotSaveSaysWhichFilesAndWhy) {
     ASSERT_TRUE(first->WaitUntilShown()) << first->Err();
     first->Signal(SIGTERM);
     ASSERT_EQ(first->Wait(30s), 0) << first->Err();
-    const std::filesystem::path profiles = folder_ / "config" / "Vocatra";
+    const std::filesystem::path profiles = folder_ / "config" / "Vocatra" / "Demo";
     const std::string last = test::ReadBytes(profiles / "LastProfile.ini");
 
     ::chmod(profiles.c_str(), 0555);
