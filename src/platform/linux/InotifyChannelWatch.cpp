@@ -3,8 +3,10 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "common/Text.h"
 #include "platform/linux/UnixChannelTransport.h"
@@ -34,21 +36,22 @@ std::unique_ptr<InotifyChannelWatch> InotifyChannelWatch::Create(
     }
     std::unique_ptr<InotifyChannelWatch> watch(
         new InotifyChannelWatch(std::move(inotify), runtimeFolder, parent));
-    std::vector<ChannelEvent> none;
-    watch->WatchFolder(none);  // what is there at the start is found by the first probe
+    (void)watch->WatchFolder();  // what is there at the start is found by the first probe
     return watch;
 }
 
-void InotifyChannelWatch::WatchFolder(std::vector<ChannelEvent>& events) {
+std::vector<ChannelEvent> InotifyChannelWatch::WatchFolder() {
     const std::filesystem::path folder = ExtensionChannelFolder(runtimeFolder_);
     folderWatch_ = ::inotify_add_watch(inotify_.get(), folder.c_str(), kFolderEvents);
-    if (folderWatch_ < 0) {
-        return;
-    }
+    std::vector<ChannelEvent> events;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        events.push_back(EventFor(ChannelEventKind::Appeared, entry.path().filename().string()));
+    if (folderWatch_ >= 0) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            events.push_back(
+                EventFor(ChannelEventKind::Appeared, entry.path().filename().string()));
+        }
     }
+    return events;
 }
 
 std::vector<ChannelEvent> InotifyChannelWatch::TakeEvents() {
@@ -69,7 +72,7 @@ std::vector<ChannelEvent> InotifyChannelWatch::TakeEvents() {
                 event->len > 0 ? std::string_view(event->name) : std::string_view();
             if (event->wd == parentWatch_) {
                 if (name == kExtensionChannelFolderName && folderWatch_ < 0) {
-                    WatchFolder(events);
+                    std::ranges::move(WatchFolder(), std::back_inserter(events));
                 }
             } else if (event->wd == folderWatch_) {
                 if ((event->mask & (IN_DELETE_SELF | IN_IGNORED)) != 0) {

@@ -27,7 +27,7 @@ class InotifyChannelWatch final : public ChannelWatch {
           parentWatch_(parentWatch) {}
 
     // Watches the channel folder when it is there; what it already holds has appeared.
-    void WatchFolder(std::vector<ChannelEvent>& events);
+    std::vector<ChannelEvent> WatchFolder();
 
     UniqueFd inotify_;
     std::filesystem::path runtimeFolder_;

@@ -29,10 +29,11 @@ struct LinuxDevices {
     UdevDeviceTree Tree;
     // Null when the udev monitor cannot be set up: hot-plug then goes unnoticed.
     std::unique_ptr<UdevDeviceMonitor> Monitor = UdevDeviceMonitor::Create();
-    UnixChannelTransport Channel{UserRuntimeFolder()};
+    std::optional<std::filesystem::path> RuntimeFolder = UserRuntimeFolder();
+    UnixChannelTransport Channel{RuntimeFolder};
     // Null without a runtime folder to watch: the extension is then found at arrivals only.
     std::unique_ptr<InotifyChannelWatch> ChannelEvents =
-        UserRuntimeFolder() ? InotifyChannelWatch::Create(*UserRuntimeFolder()) : nullptr;
+        RuntimeFolder ? InotifyChannelWatch::Create(*RuntimeFolder) : nullptr;
     SystemSleeper Sleep;
 };
 
