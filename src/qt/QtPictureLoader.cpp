@@ -31,16 +31,27 @@ QImage KeyOutBottomLeftColour(const QImage& image) {
 struct PictureHeader {
     QByteArray Format;  // empty when no decoder reads them
     QSize Size;
-    QString Error;
+    std::u16string Error;
 };
+
+// Qt's decoders mostly fail with "Unknown error"; the reason is said from what was recognised.
+std::u16string UnreadableReason(const QByteArray& content, const QByteArray& recognised) {
+    if (content.isEmpty()) {
+        return u"the file is empty";
+    }
+    if (recognised.isEmpty()) {
+        return u"it is not a picture in a format Vocatra reads, such as PNG or BMP";
+    }
+    return u"its " + QString::fromLatin1(recognised.toUpper()).toStdU16String() +
+           u" header is damaged or cut short";
+}
 
 // Reads the header by the decoder the extension names, then, for a file whose extension does
 // not name its format, by the bytes themselves. Only the second way has Qt ask every image
-// format plug-in, which loads them all. When neither reads it, the error is the first decoder's.
+// format plug-in, which loads them all.
 PictureHeader ReadHeader(QByteArray& content, const QByteArray& named) {
     QBuffer buffer(&content);
     buffer.open(QIODevice::ReadOnly);
-    PictureHeader header;
     for (const bool byContent : {false, true}) {
         buffer.seek(0);
         QImageReader reader(&buffer, byContent ? QByteArray() : named);
@@ -49,11 +60,9 @@ PictureHeader ReadHeader(QByteArray& content, const QByteArray& named) {
         if (reader.canRead() && size.isValid()) {
             return PictureHeader{reader.format(), size, {}};
         }
-        if (header.Error.isEmpty()) {
-            header.Error = reader.errorString();
-        }
     }
-    return header;
+    buffer.seek(0);
+    return PictureHeader{{}, {}, UnreadableReason(content, QImageReader::imageFormat(&buffer))};
 }
 
 }  // namespace
@@ -135,14 +144,16 @@ Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
     }
     // Read once, without waiting on a named pipe or a device in the way.
     std::string bytes;
-    if (const ReadFileStatus read = ReadFileBytes(file, bytes); read != ReadFileStatus::Ok) {
-        return refused(ReadFailureText(read));
+    int systemError = 0;
+    if (const ReadFileStatus read = ReadFileBytes(file, bytes, &systemError);
+        read != ReadFileStatus::Ok) {
+        return refused(ReadFailureText(read, systemError));
     }
     QByteArray content(bytes.data(), static_cast<qsizetype>(bytes.size()));
     bytes = std::string();
     const PictureHeader header = ReadHeader(content, format);
     if (header.Format.isEmpty()) {
-        return refused(header.Error.toStdU16String());
+        return refused(header.Error);
     }
     const QSize size = header.Size;
     if (size.width() > kLargestPictureSide || size.height() > kLargestPictureSide) {

@@ -72,8 +72,11 @@ Result<std::optional<WindowRegion>> CutWindowRegion(std::int32_t regionCut,
         return std::optional<WindowRegion>();
     }
     std::string bytes;
-    if (ReadFileBytes(regionFile, bytes) != ReadFileStatus::Ok) {
-        return Error{u"Cannot read the window region file '" + FromPath(regionFile) + u"'"};
+    int systemError = 0;
+    if (const ReadFileStatus read = ReadFileBytes(regionFile, bytes, &systemError);
+        read != ReadFileStatus::Ok) {
+        return Error{u"Cannot read the window region file '" + FromPath(regionFile) + u"': " +
+                     ReadFailureText(read, systemError)};
     }
     Result<WindowRegion> region = ParseRegionData(bytes, FromPath(regionFile));
     if (!region) {

@@ -71,18 +71,19 @@ TEST(ScreenLimits, ValuesAtTheIntegerLimitsAreHeldToTheScreen) {
 
 TEST(WindowRegion, RefusesBlocksThatDoNotFitTheirFile) {
     const std::string good = Region(32, 1, 2, {{2, 0, 698, 1}, {0, 1, 700, 500}});
-    const std::string cases[] = {
-        good.substr(0, 31),                          // header cut short
-        good.substr(0, good.size() - 1),             // last rectangle cut short
-        Region(32, 1, 0xFFFFFFFFu, {{0, 0, 1, 1}}),  // a count far beyond the file
-        Region(40, 1, 1, {{0, 0, 1, 1}}),            // not a region header
-        Region(32, 2, 1, {{0, 0, 1, 1}}),            // not rectangles
+    const std::pair<std::string, std::u16string_view> cases[] = {
+        {good.substr(0, 31), u"shorter than its header"},
+        {good.substr(0, good.size() - 1), u"fewer rectangles than its header counts"},
+        {Region(32, 1, 0xFFFFFFFFu, {{0, 0, 1, 1}}), u"fewer rectangles than its header counts"},
+        {Region(40, 1, 1, {{0, 0, 1, 1}}), u"not a rectangle region"},
+        {Region(32, 2, 1, {{0, 0, 1, 1}}), u"not a rectangle region"},
     };
-    for (const std::string& bytes : cases) {
+    for (const auto& [bytes, reason] : cases) {
         const Result<WindowRegion> region = ParseRegionData(bytes, u"Skin/Dark/MainForm_Frame.rgn");
         ASSERT_FALSE(region);
         EXPECT_NE(region.error().message.find(u"Skin/Dark/MainForm_Frame.rgn"),
                   std::u16string::npos);
+        EXPECT_NE(region.error().message.find(reason), std::u16string::npos);
     }
 }
 
@@ -99,7 +100,8 @@ TEST(WindowRegion, SizesTheWindowToTheBackgroundAndCutsOnlyWhenAsked) {
 
     const auto missing = CutWindowRegion(1, folder / "missing.rgn", form);
     ASSERT_FALSE(missing);
-    EXPECT_NE(missing.error().message.find(u"missing.rgn"), std::u16string::npos);
+    EXPECT_NE(missing.error().message.find(u"missing.rgn': No such file or directory"),
+              std::u16string::npos);
 
     test::WriteBytes(folder / "frame.rgn", Region(32, 1, 1, {{0, 0, 700, 500}}));
     auto cut = CutWindowRegion(1, folder / "frame.rgn", form);
