@@ -63,10 +63,11 @@ constexpr InteractiveControl kControls[] = {
     // Virtual 7.1 page.
     {"VirtualEnableImage", R::Toggle, "VirtualENLabel", u"LabelTip7ch1Enable",
      u"Virtual 7.1 on or off"},
+    // The angles grow while "clockwise" turns, which the field draws counter-clockwise.
     {"VirtualClockwiseImage", R::Toggle, "VirtualClockwiseLabel", u"LabelTipVirtualClockwise",
-     u"Turn the speakers clockwise"},
+     u"Turn the speakers counter-clockwise on the screen"},
     {"VirtualCounterclockwiseImage", R::Toggle, "VirtualCounterclockwiseLabel",
-     u"LabelTipVirtualCounterclockwise", u"Turn the speakers counter-clockwise"},
+     u"LabelTipVirtualCounterclockwise", u"Turn the speakers clockwise on the screen"},
     {"VirtualNarrowImage", R::Toggle, "VirtualNarrowLabel", u"LabelTipVirtualNarrow",
      u"Draw the speakers in"},
     {"VirtualEnlargeImage", R::Toggle, "VirtualEnlargeLabel", u"LabelTipVirtualEnlarge",
@@ -129,9 +130,14 @@ std::vector<const InteractiveControl*> ShownControls(const FormModel& form) {
     return shown;
 }
 
+std::u16string PackText(const LanguageTable& language, std::u16string_view key,
+                        std::u16string_view english) {
+    const std::u16string& text = language.Entry(key).Text;
+    return text.empty() ? std::u16string(english) : text;
+}
+
 std::u16string TipText(const LanguageTable& language, const InteractiveControl& item) {
-    const std::u16string& text = language.Entry(item.TipKey).Text;
-    return text.empty() ? std::u16string(item.TipText) : text;
+    return PackText(language, item.TipKey, item.TipText);
 }
 
 std::u16string ControlName(const FormModel& form, const LanguageTable& language,

@@ -53,6 +53,9 @@ std::vector<const InteractiveControl*> ShownControls(const FormModel& form);
 // The name a screen reader says: the caption when one is shown, else the tooltip text.
 std::u16string ControlName(const FormModel& form, const LanguageTable& language,
                            const InteractiveControl& item);
+// A language pack's text for a key, else the built-in English.
+std::u16string PackText(const LanguageTable& language, std::u16string_view key,
+                        std::u16string_view english);
 // The tooltip text: the language pack's when it has one, else the built-in English.
 std::u16string TipText(const LanguageTable& language, const InteractiveControl& item);
 // The tooltip shown over a point: only for a control that shows no caption.

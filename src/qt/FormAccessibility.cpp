@@ -1,6 +1,7 @@
 #include "qt/FormAccessibility.h"
 
 #include <QAccessibleActionInterface>
+#include <QAccessibleTextInterface>
 #include <QAccessibleValueInterface>
 #include <QFrame>
 #include <QWindow>
@@ -19,7 +20,6 @@ QString ToQString(const std::u16string& text) {
 QAccessible::Role RoleOf(ControlRole role) {
     switch (role) {
         case ControlRole::Button:
-        case ControlRole::Toggle:
         case ControlRole::Speaker:
             return QAccessible::Button;
         case ControlRole::Choice:
@@ -28,6 +28,9 @@ QAccessible::Role RoleOf(ControlRole role) {
             return QAccessible::PageTab;
         case ControlRole::Slider:
             return QAccessible::Slider;
+        // Qt's AT-SPI bridge has no toggle-button role (a checkable button reads as a push
+        // button), so a switch is told as the check box it acts as.
+        case ControlRole::Toggle:
         case ControlRole::CheckBox:
             return QAccessible::CheckBox;
     }
@@ -47,13 +50,10 @@ QString ValueText(const InteractiveControl& item, const SliderValue& value) {
     }
 }
 
-// One control of the painted window; Qt owns it once registered.
-class ControlAccessible final : public QAccessibleInterface,
-                                public QAccessibleActionInterface,
-                                public QAccessibleValueInterface {
+// A part of the painted window without children of its own; Qt owns it once registered.
+class PaintedAccessible : public QAccessibleInterface {
   public:
-    ControlAccessible(MainWindow& window, const InteractiveControl& item)
-        : window_(&window), item_(item) {}
+    explicit PaintedAccessible(MainWindow& window) : window_(&window) {}
 
     bool isValid() const override { return !window_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -65,6 +65,27 @@ class ControlAccessible final : public QAccessibleInterface,
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+  protected:
+    QRect ScreenRect(const Control* shown) const {
+        if (shown == nullptr) {
+            return QRect();
+        }
+        return QRect(window_->mapToGlobal(QPoint(shown->Left, shown->Top)),
+                     QSize(shown->Width, shown->Height));
+    }
+
+    QPointer<MainWindow> window_;
+};
+
+// One control of the painted window.
+class ControlAccessible final : public PaintedAccessible,
+                                public QAccessibleActionInterface,
+                                public QAccessibleValueInterface {
+  public:
+    ControlAccessible(MainWindow& window, const InteractiveControl& item)
+        : PaintedAccessible(window), item_(item) {}
 
     QString text(QAccessible::Text type) const override {
         const SkinnedWindow& skinned = window_->Skinned();
@@ -81,16 +102,7 @@ class ControlAccessible final : public QAccessibleInterface,
                 return QString();
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
-
-    QRect rect() const override {
-        const Control* target = Target(window_->Skinned().Form(), item_);
-        if (target == nullptr) {
-            return QRect();
-        }
-        return QRect(window_->mapToGlobal(QPoint(target->Left, target->Top)),
-                     QSize(target->Width, target->Height));
-    }
+    QRect rect() const override { return ScreenRect(Target(window_->Skinned().Form(), item_)); }
     QAccessible::Role role() const override { return RoleOf(item_.Role); }
 
     QAccessible::State state() const override {
@@ -200,8 +212,89 @@ class ControlAccessible final : public QAccessibleInterface,
         return ValueOf(skinned.Form(), skinned.Skin(), item_);
     }
 
-    QPointer<MainWindow> window_;
     const InteractiveControl& item_;
+};
+
+// What the window shows of the headset, the preset or the level: a read-only text or bar that
+// is named for what it tells.
+class ReadoutAccessible final : public PaintedAccessible,
+                                public QAccessibleTextInterface,
+                                public QAccessibleValueInterface {
+  public:
+    ReadoutAccessible(MainWindow& window, const Readout& readout)
+        : PaintedAccessible(window), readout_(readout) {}
+
+    QString text(QAccessible::Text type) const override {
+        switch (type) {
+            case QAccessible::Name:
+                return ToQString(ReadoutName(window_->Skinned().Language(), readout_));
+            case QAccessible::Value:
+                return Said();
+            default:
+                return QString();
+        }
+    }
+    QRect rect() const override { return ScreenRect(Shown()); }
+    QAccessible::Role role() const override {
+        return readout_.Kind == ReadoutKind::Level ? QAccessible::ProgressBar
+                                                   : QAccessible::StaticText;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = Shown() == nullptr;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && readout_.Kind == ReadoutKind::Text) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        if (type == QAccessible::ValueInterface && readout_.Kind == ReadoutKind::Level) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return nullptr;
+    }
+
+    // The text, read only.
+    QString text(int start, int end) const override { return Said().mid(start, end - start); }
+    int characterCount() const override { return int(Said().size()); }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return QRect(); }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return QString();
+    }
+
+    // The level, read only.
+    QVariant currentValue() const override {
+        const SkinnedWindow& skinned = window_->Skinned();
+        return ReadoutLevel(skinned.Form(), skinned.Skin(), readout_);
+    }
+    QVariant maximumValue() const override { return 100.0; }
+    QVariant minimumValue() const override { return 0.0; }
+    QVariant minimumStepSize() const override { return 1.0; }
+    void setCurrentValue(const QVariant&) override {}
+
+  private:
+    const Control* Shown() const {
+        const Control* control = window_->Skinned().Form().Find(readout_.Control);
+        return control != nullptr && control->Visible ? control : nullptr;
+    }
+    QString Said() const {
+        const SkinnedWindow& skinned = window_->Skinned();
+        return ToQString(ReadoutText(skinned.Form(), skinned.Skin(), readout_));
+    }
+
+    const Readout& readout_;
 };
 
 // The window lists only the controls shown now; the hidden check boxes are left out.
@@ -260,12 +353,19 @@ QAccessibleInterface* MainWindowFactory(const QString& className, QObject* objec
 }  // namespace
 
 FormAccessibility::FormAccessibility(MainWindow& window) : window_(window) {
+    for (const Readout& readout : Readouts()) {
+        readoutIds_[&readout] =
+            QAccessible::registerAccessibleInterface(new ReadoutAccessible(window, readout));
+    }
     for (const InteractiveControl& item : InteractiveControls()) {
         ids_[&item] = QAccessible::registerAccessibleInterface(new ControlAccessible(window, item));
     }
 }
 
 FormAccessibility::~FormAccessibility() {
+    for (const auto& [readout, id] : readoutIds_) {
+        QAccessible::deleteAccessibleInterface(id);
+    }
     for (const auto& [item, id] : ids_) {
         QAccessible::deleteAccessibleInterface(id);
     }
@@ -284,8 +384,16 @@ QAccessibleInterface* FormAccessibility::Of(const InteractiveControl& item) cons
     return it == ids_.end() ? nullptr : QAccessible::accessibleInterface(it->second);
 }
 
+QAccessibleInterface* FormAccessibility::Of(const Readout& readout) const {
+    const auto it = readoutIds_.find(&readout);
+    return it == readoutIds_.end() ? nullptr : QAccessible::accessibleInterface(it->second);
+}
+
 std::vector<QAccessibleInterface*> FormAccessibility::Shown() const {
     std::vector<QAccessibleInterface*> shown;
+    for (const Readout* readout : ShownReadouts(window_.Skinned().Form())) {
+        shown.push_back(Of(*readout));
+    }
     for (const InteractiveControl* item : ShownControls(window_.Skinned().Form())) {
         shown.push_back(Of(*item));
     }
@@ -297,10 +405,12 @@ void FormAccessibility::Update() {
     // the first update after one attaches announces the shown controls afresh.
     if (!QAccessible::isActive()) {
         seen_.clear();
+        readoutsSeen_.clear();
         return;
     }
     const SkinnedWindow& skinned = window_.Skinned();
     const FormModel& form = skinned.Form();
+    const bool readoutsReordered = AnnounceReadouts();
     std::map<const InteractiveControl*, Seen> now;
     for (const InteractiveControl* item : ShownControls(form)) {
         Seen seen{
@@ -310,7 +420,7 @@ void FormAccessibility::Update() {
         now.emplace(item, std::move(seen));
     }
     QAccessibleInterface* windowObject = QAccessible::queryAccessibleInterface(&window_);
-    bool reordered = now.size() != seen_.size();
+    bool reordered = readoutsReordered || now.size() != seen_.size();
     for (const auto& [item, seen] : now) {
         const auto before = seen_.find(item);
         if (before == seen_.end()) {
@@ -347,6 +457,34 @@ void FormAccessibility::Update() {
         QAccessible::updateAccessibility(&event);
     }
     focused_ = focused;
+}
+
+bool FormAccessibility::AnnounceReadouts() {
+    const SkinnedWindow& skinned = window_.Skinned();
+    std::map<const Readout*, std::u16string> now;
+    for (const Readout* readout : ShownReadouts(skinned.Form())) {
+        now.emplace(readout, ReadoutText(skinned.Form(), skinned.Skin(), *readout));
+    }
+    bool reordered = now.size() != readoutsSeen_.size();
+    for (const auto& [readout, said] : now) {
+        const auto before = readoutsSeen_.find(readout);
+        if (before == readoutsSeen_.end()) {
+            reordered = true;
+        } else if (said != before->second) {
+            QAccessibleInterface* object = Of(*readout);
+            if (readout->Kind == ReadoutKind::Level) {
+                QAccessibleValueChangeEvent event(
+                    object, ReadoutLevel(skinned.Form(), skinned.Skin(), *readout));
+                QAccessible::updateAccessibility(&event);
+            } else {
+                QAccessibleTextUpdateEvent event(object, 0, ToQString(before->second),
+                                                 ToQString(said));
+                QAccessible::updateAccessibility(&event);
+            }
+        }
+    }
+    readoutsSeen_ = std::move(now);
+    return reordered;
 }
 
 }  // namespace vocatra

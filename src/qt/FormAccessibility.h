@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "app/InteractiveControls.h"
+#include "app/Readouts.h"
 
 namespace vocatra {
 
 class MainWindow;
 
 // What assistive technology (AT-SPI on Linux) reads of the painted window: one accessible
-// object per interactive control of the shown page, with its name, role, state, value and
-// actions, and the events that tell of their changes.
+// object per readout and interactive control of the shown page, with its name, role, state,
+// value and actions, and the events that tell of their changes.
 class FormAccessibility {
   public:
     explicit FormAccessibility(MainWindow& window);
@@ -24,9 +25,10 @@ class FormAccessibility {
     FormAccessibility(const FormAccessibility&) = delete;
     FormAccessibility& operator=(const FormAccessibility&) = delete;
 
-    // The objects of the controls shown now, in reading order.
+    // The objects of the readouts and controls shown now, in reading order.
     std::vector<QAccessibleInterface*> Shown() const;
     QAccessibleInterface* Of(const InteractiveControl& item) const;
+    QAccessibleInterface* Of(const Readout& readout) const;
 
     // Tells assistive technology what changed since the last call: the page, states, values,
     // names and the keyboard focus.
@@ -43,7 +45,12 @@ class FormAccessibility {
         bool Enabled = true;
     };
 
+    // Tells what the shown readouts say now when it changed; true when the shown ones changed.
+    bool AnnounceReadouts();
+
     MainWindow& window_;
+    std::map<const Readout*, QAccessible::Id> readoutIds_;
+    std::map<const Readout*, std::u16string> readoutsSeen_;
     std::map<const InteractiveControl*, QAccessible::Id> ids_;
     std::map<const InteractiveControl*, Seen> seen_;
     const InteractiveControl* focused_ = nullptr;

@@ -117,7 +117,10 @@ const std::vector<LanguageSection>& KeyTable() {
           u"LabelTipMenu2",
           u"LabelTipMenu3",
           u"LabelTipMinimize",
-          u"LabelTipClose"}},
+          u"LabelTipClose",
+          u"LabelTipStatus",
+          u"LabelTipActivePreset",
+          u"LabelTipMicLevel"}},
     };
     return table;
 }

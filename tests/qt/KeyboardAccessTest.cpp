@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -249,11 +250,10 @@ TEST_F(KeyboardAccess, TheFocusRingTakesTheSkinsColour) {
 // A control's name, role and the states a screen reader reads.
 std::string Describe(QAccessibleInterface* object) {
     static const std::map<QAccessible::Role, std::string> roles = {
-        {QAccessible::PageTab, "tab"},
-        {QAccessible::Button, "button"},
-        {QAccessible::RadioButton, "radio"},
-        {QAccessible::Slider, "slider"},
-        {QAccessible::CheckBox, "check box"}};
+        {QAccessible::PageTab, "tab"},        {QAccessible::Button, "button"},
+        {QAccessible::RadioButton, "radio"},  {QAccessible::Slider, "slider"},
+        {QAccessible::CheckBox, "check box"}, {QAccessible::StaticText, "text"},
+        {QAccessible::ProgressBar, "level"}};
     const QAccessible::State state = object->state();
     std::string text = object->text(QAccessible::Name).toStdString() + "|" +
                        (roles.contains(object->role()) ? roles.at(object->role()) : "?");
@@ -268,6 +268,9 @@ std::string Describe(QAccessibleInterface* object) {
     }
     if (auto* value = object->valueInterface()) {
         text += "|" + value->currentValue().toString().toStdString();
+    }
+    if (auto* said = object->textInterface()) {
+        text += "|" + said->text(0, said->characterCount()).toStdString();
     }
     return text;
 }
@@ -286,9 +289,11 @@ std::vector<std::string> Tree(QWidget& window) {
 
 using Names = std::vector<std::string>;
 
-// The tabs, the page's controls, then the left column and the window buttons.
-Names PageTree(int page, const Names& controls) {
-    Names tree;
+// The headset's status, the active preset and the page's readouts, the tabs, the page's
+// controls, then the left column and the window buttons.
+Names PageTree(int page, const Names& controls, const Names& readouts = {}) {
+    Names tree = {"Headset status|text|Headset connected", "Active preset|text|Preset 1"};
+    tree.insert(tree.end(), readouts.begin(), readouts.end());
     const char* const tabs[] = {"Equalizer", "Effects", "Microphone", "Virtual 7.1"};
     for (int i = 0; i < 4; ++i) {
         tree.push_back(std::string(tabs[i]) + "|tab" + (i + 1 == page ? "|selected" : ""));
@@ -302,8 +307,8 @@ Names PageTree(int page, const Names& controls) {
     return tree;
 }
 
-// Each page lists its own controls with their names, roles and states; the check boxes show
-// only where they are shown.
+// Each page lists its own controls with their names, roles and states, switches as check
+// boxes; the check boxes show only where they are shown.
 TEST_F(KeyboardAccess, TheAccessibleTreeListsTheShownPagesControls) {
     StartTraced();
     struct PageCase {
@@ -313,18 +318,19 @@ TEST_F(KeyboardAccess, TheAccessibleTreeListsTheShownPagesControls) {
     const std::vector<PageCase> pages = {
         {"PageEQLabel",
          PageTree(
-             1, {"Equalizer|button", "3D sound|button", "Reset|button", "60 Hz|slider|0",
+             1, {"Equalizer|check box", "3D sound|check box", "Reset|button", "60 Hz|slider|0",
                  "300 Hz|slider|0", "1.2 kHz|slider|0", "3.6 kHz|slider|0", "12 kHz|slider|0",
                  "Preset 1|radio|checked", "Preset 2|radio", "Preset 3|radio", "Preset 4|radio"})},
         {"PageEffectLabel",
          PageTree(2, {"No effect|radio|checked", "Theater|radio", "Bathroom|radio",
                       "Living room|radio", "Stone gallery|radio"})},
         {"PageMicLabel",
-         PageTree(3, {"Mic boost|button", "Mute mic|button", "Input gain|slider|75"})},
+         PageTree(3, {"Mic boost|check box", "Mute mic|check box", "Input gain|slider|75"},
+                  {"Microphone level|level|0"})},
         {"PageVirtual7p1Label",
          PageTree(
-             4, {"Virtual 7.1|button", "Rotate right|button", "Rotate left|button", "Narrow|button",
-                 "Widen|button", "Reset|button", "Front left speaker|button",
+             4, {"Virtual 7.1|check box", "Rotate right|check box", "Rotate left|check box",
+                 "Narrow|check box", "Widen|check box", "Reset|button", "Front left speaker|button",
                  "Centre speaker|button", "Front right speaker|button", "Side left speaker|button",
                  "Side right speaker|button", "Back left speaker|button",
                  "Back right speaker|button", "Subwoofer|button", "Bee|check box"})},
@@ -338,8 +344,8 @@ TEST_F(KeyboardAccess, TheAccessibleTreeListsTheShownPagesControls) {
     Click("VirtualEnableImage");
     Click("VirtualClockwiseImage");
     const Names tree = Tree(*window_);
-    EXPECT_EQ(tree[5], "Virtual 7.1|button|checked");
-    EXPECT_EQ(tree[6], "Rotate right|button|checked");
+    EXPECT_EQ(tree[7], "Virtual 7.1|check box|checked");
+    EXPECT_EQ(tree[8], "Rotate right|check box|checked");
 
     // Controls without a caption have their name as a tooltip, those with one none.
     const auto tipOver = [this](std::string_view name) {
@@ -353,6 +359,52 @@ TEST_F(KeyboardAccess, TheAccessibleTreeListsTheShownPagesControls) {
     EXPECT_EQ(tipOver("VirtualResetImage"), "");
     EXPECT_EQ(tipOver("VirtualSUBImage"), "Subwoofer");
     EXPECT_EQ(tipOver("PageLEDImage"), "LED lighting");
+
+    // The active preset's readout follows the choice.
+    Click("PageEQLabel");
+    Click("EQS3Image");
+    EXPECT_EQ(Tree(*window_)[1], "Active preset|text|Preset 3");
+}
+
+// Descriptions and the readouts' names come from the chosen language pack; the rotations are
+// described by the way the field turns on the screen.
+TEST_F(KeyboardAccess, DescriptionsFollowTheLanguagePack) {
+    struct DescriptionCase {
+        const char* Page;
+        const char* Control;
+        const char* English;
+        const char* German;
+    };
+    const DescriptionCase cases[] = {
+        {"PageEQLabel", "EQEQENImage", "Equalizer on or off", "Equalizer ein oder aus"},
+        {"PageEQLabel", "Menu1Image", "Save a profile", "Profil speichern"},
+        {"PageVirtual7p1Label", "VirtualClockwiseImage",
+         "Turn the speakers counter-clockwise on the screen",
+         "Lautsprecher im Bild gegen den Uhrzeigersinn drehen"},
+        {"PageVirtual7p1Label", "VirtualCounterclockwiseImage",
+         "Turn the speakers clockwise on the screen",
+         "Lautsprecher im Bild im Uhrzeigersinn drehen"},
+    };
+    StartTraced();
+    int germanSeen = 0;
+    for (std::size_t language = 0; language < 2; ++language) {
+        ASSERT_TRUE(form_->LanguageMenuClick(language));
+        const bool german = form_->Window().LanguageName() == u"German";
+        germanSeen += german ? 1 : 0;
+        SCOPED_TRACE(Utf16ToUtf8(form_->Window().LanguageName()));
+        for (const DescriptionCase& c : cases) {
+            Click(c.Page);
+            const auto item =
+                std::find_if(InteractiveControls().begin(), InteractiveControls().end(),
+                             [&c](const InteractiveControl& i) { return i.Control == c.Control; });
+            ASSERT_NE(item, InteractiveControls().end());
+            EXPECT_EQ(window_->Accessibility().Of(*item)->text(QAccessible::Description),
+                      QString::fromUtf8(german ? c.German : c.English));
+        }
+        EXPECT_EQ(Tree(*window_)[0], german ? "Headset-Status|text|Headset verbunden"
+                                            : "Headset status|text|Headset connected");
+    }
+    EXPECT_EQ(germanSeen, 1);
 }
 
 // The badge stands beside the title on every shipped set, clear of every other control.
