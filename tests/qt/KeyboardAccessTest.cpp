@@ -366,6 +366,17 @@ TEST_F(KeyboardAccess, TheAccessibleTreeListsTheShownPagesControls) {
     EXPECT_EQ(Tree(*window_)[1], "Active preset|text|Preset 3");
 }
 
+// The status readout says whether the headset is there.
+TEST_F(KeyboardAccess, TheStatusReadoutSaysWhetherTheHeadsetIsThere) {
+    for (const auto& [world, status] :
+         {std::pair{DeviceWorld::Demo, "Headset status|text|Headset connected"},
+          std::pair{DeviceWorld::Nothing, "Headset status|text|No headset connected"}}) {
+        Restart();
+        Start(world);
+        EXPECT_EQ(Tree(*window_)[0], status);
+    }
+}
+
 // Descriptions and the readouts' names come from the chosen language pack; the rotations are
 // described by the way the field turns on the screen.
 TEST_F(KeyboardAccess, DescriptionsFollowTheLanguagePack) {
