@@ -1,5 +1,7 @@
 #include "ui/AboutContent.h"
 
+#include "common/Text.h"
+
 namespace vocatra {
 namespace {
 
@@ -44,14 +46,19 @@ void ApplyEntry(const LanguageTable& language, std::u16string_view key, Control&
 }  // namespace
 
 Result<AboutContent> ComposeAbout(const LanguageTable& language, const SkinTable& skin,
-                                  const SkinSource& source, const LabelMetrics& metrics) {
+                                  const SkinSource& source, const LabelMetrics& metrics,
+                                  std::u16string_view version) {
     AboutContent about{
         language.Entry(u"LabelMenu3").Text,
         DesignLabel("AboutLabel", 88, 20, 373, RgbColour(0, 0, 0)),
+        DesignLabel("VersionLabel", 88, 51, 373, RgbColour(0, 0, 0)),
         DesignLogo(),
-        DesignLabel("WebLabel", 88, 51, 173, RgbColour(0, 0, 255)),
+        DesignLabel("WebLabel", 88, 76, 373, RgbColour(0, 0, 255)),
+        language.Entry(u"LabelClose").Text,
     };
     ApplyEntry(language, u"LabelAbout", about.Text, metrics);
+    ApplyEntry(language, u"LabelVersion", about.Version, metrics);
+    about.Version.Caption = FillPlaces(about.Version.Caption, {version});
     if (Status logo = ApplySkinEntry(skin.AboutLogo, about.Logo, source); !logo) {
         return logo.error();
     }
