@@ -37,9 +37,8 @@ Control DesignLogo() {
 }
 
 // The labels show the pack's entries as released labels; the copy keeps the pack as it is.
-void ApplyEntry(const LanguageTable& language, std::u16string_view key, Control& label,
+void ApplyEntry(const LanguageTable& language, LanguageEntry entry, Control& label,
                 const LabelMetrics& metrics) {
-    LanguageEntry entry = language.Entry(key);
     ApplyLanguageEntry(entry, language.Global, label, LabelState::Released, metrics);
 }
 
@@ -56,13 +55,15 @@ Result<AboutContent> ComposeAbout(const LanguageTable& language, const SkinTable
         DesignLabel("WebLabel", 88, 76, 373, RgbColour(0, 0, 255)),
         language.Entry(u"LabelClose").Text,
     };
-    ApplyEntry(language, u"LabelAbout", about.Text, metrics);
-    ApplyEntry(language, u"LabelVersion", about.Version, metrics);
-    about.Version.Caption = FillPlaces(about.Version.Caption, {version});
+    ApplyEntry(language, language.Entry(u"LabelAbout"), about.Text, metrics);
+    // The label is sized to the text with the version in it.
+    LanguageEntry versionEntry = language.Entry(u"LabelVersion");
+    versionEntry.Text = FillPlaces(versionEntry.Text, {version});
+    ApplyEntry(language, std::move(versionEntry), about.Version, metrics);
     if (Status logo = ApplySkinEntry(skin.AboutLogo, about.Logo, source); !logo) {
         return logo.error();
     }
-    ApplyEntry(language, u"LabelWeb", about.Web, metrics);
+    ApplyEntry(language, language.Entry(u"LabelWeb"), about.Web, metrics);
     return about;
 }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "OwnProgramFolder.h"
+#include "WholeTexts.h"
 #include "common/IniProfile.h"
 #include "common/Text.h"
 #include "qt/SecondaryDialogs.h"
@@ -110,46 +111,6 @@ TEST_F(LedDialogTest, ANonIntegerLedValueIsShownAsAnErrorAndTheDialogStaysClosed
         EXPECT_TRUE(box->text().contains(QStringLiteral("\"Brightness\"")));
         EXPECT_FALSE(dialogs_.Led().isVisible());
     });
-}
-
-// The text a control shows; null for controls without one.
-QString TextOf(const QWidget& widget) {
-    if (const auto* group = qobject_cast<const QGroupBox*>(&widget)) {
-        return group->title();
-    }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
-        return button->text();
-    }
-    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
-        return label->text();
-    }
-    return {};
-}
-
-// Every text shown is there, fits its control as measured, and nothing else stands on it.
-void ExpectEveryTextShownWhole(const QWidget& dialog) {
-    for (const QWidget* widget : dialog.findChildren<QWidget*>()) {
-        const QString text = TextOf(*widget);
-        if (text.isNull() || !widget->isVisibleTo(&dialog)) {
-            continue;
-        }
-        SCOPED_TRACE(widget->objectName().toStdString());
-        EXPECT_FALSE(text.isEmpty());
-        // A group's title is what its minimum size is made of.
-        const QSize needed = qobject_cast<const QGroupBox*>(widget) != nullptr
-                                 ? widget->minimumSizeHint()
-                                 : widget->sizeHint();
-        EXPECT_LE(needed.width(), widget->width()) << text.toStdString();
-        EXPECT_LE(needed.height(), widget->height()) << text.toStdString();
-        const QWidget& parent = *widget->parentWidget();
-        EXPECT_TRUE(parent.rect().contains(widget->geometry()));
-        for (const QWidget* other : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (other != widget && other->isVisibleTo(&dialog)) {
-                EXPECT_FALSE(other->geometry().intersects(widget->geometry()))
-                    << other->objectName().toStdString();
-            }
-        }
-    }
 }
 
 // Every shipped pack in every shipped set: the pack's texts, none of them cut.

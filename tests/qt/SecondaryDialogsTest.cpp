@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "OwnProgramFolder.h"
+#include "WholeTexts.h"
 #include "common/Diagnostics.h"
 #include "common/IniProfile.h"
 #include "common/Text.h"
@@ -75,6 +76,7 @@ TEST_F(AboutForm, ShowsTheCurrentLanguagesTextsTheVersionAndTheSkinsLogoAtEachOp
     const auto* logo = about_.findChild<QLabel*>(QStringLiteral("LOGOVXImage"));
     EXPECT_FALSE(logo->pixmap().isNull());
     EXPECT_EQ(logo->geometry(), QRect(20, 20, 49, 49));
+    ExpectEveryTextShownWhole(about_);
 
     own_.ChooseLanguage(u"Deutsch");
     EXPECT_EQ(about_.windowTitle(), QStringLiteral("About"));  // until it opens again
@@ -84,6 +86,7 @@ TEST_F(AboutForm, ShowsTheCurrentLanguagesTextsTheVersionAndTheSkinsLogoAtEachOp
               QStringLiteral("Vocatra, das Bedienfeld für USB-Audio-Headsets."));
     EXPECT_EQ(about_.findChild<QPushButton*>(QStringLiteral("ButtonClose"))->text(),
               QStringLiteral("Schließen"));
+    ExpectEveryTextShownWhole(about_);
 }
 
 // The shipped packs carry the build's web address, and none when the build has none.

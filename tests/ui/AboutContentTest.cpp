@@ -47,6 +47,7 @@ TEST_F(AboutContentTest, TakesCaptionTextsAndLogoFromThePacks) {
     EXPECT_EQ(about->Web.Left, 88);
     EXPECT_TRUE(about->Version.Visible);
     EXPECT_EQ(about->Version.Caption, u"Version 1.2.3");
+    EXPECT_EQ(about->Version.Width, 13 * 7);  // sized to the text with the version in it
     EXPECT_EQ(about->CloseText, u"Schließen");
     EXPECT_TRUE(about->Logo.Visible);
     EXPECT_EQ(loader_.Loaded, std::vector<std::string>{"logo_40x30.png"});
