@@ -82,7 +82,7 @@ class SkinnedWindow final : public WindowFace {
     // scaled on this screen: what the dialogs need to show the packs as the window does.
     SkinSource PictureSource() const;
     LabelMetrics Metrics() const;
-    // The tray menu offers "Close" only when the configuration enables it.
+    // The tray menu offers "Quit" only when the configuration enables it.
     bool CloseOffered() const { return closeOffered_; }
 
   private:

@@ -33,6 +33,7 @@ void SecondaryDialogs::ShowLedDialog() {
         return;
     }
     Led().ApplySkinLayout(*layout);
+    led_->ApplyLanguage(window_.Language());
     led_->exec();
 }
 

@@ -1,5 +1,7 @@
 #include "qt/TrayIcon.h"
 
+#include <QActionGroup>
+#include <QEvent>
 #include <QMessageBox>
 
 #include "app/VocatraMain.h"
@@ -9,15 +11,17 @@
 namespace vocatra {
 
 TrayIcon::TrayIcon(TAudioMainForm& form, MainWindow& window, const QIcon& icon, const QString& hint)
-    : form_(form), window_(window) {
-    languageMenu_.setTitle(QStringLiteral("Language"));
-    skinMenu_.setTitle(QStringLiteral("Skin"));
+    : form_(form), window_(window), showOrHide_(menu_.addAction(QString())) {
+    connect(showOrHide_, &QAction::triggered, this, &TrayIcon::ShowOrHide);
+    menu_.addSeparator();
     menu_.addMenu(&languageMenu_);
     menu_.addMenu(&skinMenu_);
     if (form_.Window().CloseOffered()) {
-        menu_.addAction(QStringLiteral("Close"), this, &TrayIcon::closeRequested);
+        menu_.addSeparator();
+        quit_ = menu_.addAction(QString(), this, &TrayIcon::closeRequested);
     }
     Rebuild();
+    window_.installEventFilter(this);
     tray_.setIcon(icon);
     tray_.setToolTip(hint);
     tray_.setContextMenu(&menu_);
@@ -35,17 +39,55 @@ void TrayIcon::Notify(const QString& text) {
     tray_.showMessage(window_.windowTitle(), text);
 }
 
+bool TrayIcon::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowStateChange) {
+        NameShowOrHide();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QString TrayIcon::Text(std::u16string_view key) const {
+    return QString::fromStdU16String(form_.Window().Language().Entry(key).Text);
+}
+
+bool TrayIcon::WindowShows() const {
+    return window_.isVisible() && !window_.isMinimized();
+}
+
+void TrayIcon::ShowOrHide() {
+    if (WindowShows()) {
+        window_.HideToTray();
+    } else {
+        window_.RestoreFromTray();
+    }
+}
+
+void TrayIcon::NameShowOrHide() {
+    showOrHide_->setText(Text(WindowShows() ? u"LabelTrayHide" : u"LabelTrayShow"));
+}
+
 void TrayIcon::Fill(QMenu& submenu, const ChoiceMenu& choices, bool skins) {
     submenu.clear();
+    qDeleteAll(submenu.findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
+    // One choice of each kind, as radio entries.
+    auto* group = new QActionGroup(&submenu);
     for (std::size_t i = 0; i < choices.Items.size(); ++i) {
         QAction* action = submenu.addAction(QString::fromStdU16String(choices.Items[i].Caption));
         action->setCheckable(true);
+        action->setActionGroup(group);
         action->setChecked(choices.Items[i].Checked);
         connect(action, &QAction::triggered, this, [this, skins, i] { Choose(skins, i); });
     }
 }
 
 void TrayIcon::Rebuild() {
+    NameShowOrHide();
+    languageMenu_.setTitle(Text(u"LabelTrayLanguage"));
+    skinMenu_.setTitle(Text(u"LabelTraySkin"));
+    if (quit_ != nullptr) {
+        quit_->setText(Text(u"LabelTrayQuit"));
+    }
     Fill(languageMenu_, form_.Window().LanguageMenu(), false);
     Fill(skinMenu_, form_.Window().SkinMenu(), true);
 }

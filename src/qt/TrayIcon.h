@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QIcon>
 #include <QMenu>
 #include <QObject>
@@ -13,9 +14,11 @@ class MainWindow;
 class TAudioMainForm;
 struct ChoiceMenu;
 
-// The notification-area icon and its menu: the Language and Skin submenus of the packs found
-// at start-up, and "Close" when the configuration offers it. A click restores the window:
-// a double click, or a single one, as StatusNotifierItem hosts report no double clicks.
+// The notification-area icon and its menu, in the language pack's words: show or hide the
+// window (whichever it is not), the Language and Skin submenus of the packs found at start-up
+// with the current one chosen, and "Quit" when the configuration offers it. A click restores
+// the window: a double click, or a single one, as StatusNotifierItem hosts report no double
+// clicks.
 class TrayIcon : public QObject {
     Q_OBJECT
   public:
@@ -26,19 +29,29 @@ class TrayIcon : public QObject {
     void Notify(const QString& text);
 
   signals:
-    // "Close" was chosen: the program ends.
+    // "Quit" was chosen: the program ends.
     void closeRequested();
+
+  protected:
+    // Follows the window's showing and hiding with the first entry's text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Rebuild();
     void Fill(QMenu& submenu, const ChoiceMenu& choices, bool skins);
     void Choose(bool skins, std::size_t index);
+    bool WindowShows() const;
+    void ShowOrHide();
+    void NameShowOrHide();
+    QString Text(std::u16string_view key) const;
 
     TAudioMainForm& form_;
     MainWindow& window_;
     QMenu menu_;
+    QAction* showOrHide_;
     QMenu languageMenu_;
     QMenu skinMenu_;
+    QAction* quit_ = nullptr;
     QSystemTrayIcon tray_;
 };
 

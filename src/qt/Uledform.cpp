@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -18,32 +19,69 @@ namespace {
 
 constexpr int kClientWidth = 517;
 constexpr int kClientHeight = 548;
-constexpr int kSpeedBarOffset = 96;  // right of an effect choice's left edge
+constexpr int kSpeedBarOffset = 96;  // right of an effect choice's left edge, at least
 constexpr int kColourOffset = 360;
+constexpr int kColourGap = 24;  // between a speed bar and the colour shape after it
+constexpr int kGap = 8;         // between a text and the control beside it
+constexpr int kBarGap = 4;      // between the widest effect choice and the speed bars
 constexpr int kChoiceWidth = 92;
 constexpr int kRowHeight = 24;
 
-struct EffectChoice {
-    const char* Name;
-    const char* Text;
-};
-
-constexpr EffectChoice kEffects[] = {
-    {"RadioButtonOff", "LED Off"},
-    {"RadioButtonOn", "Single color"},
-    {"RadioButtonBlinking", "Blinking"},
-    {"RadioButtonBreathe", "Breathe"},
-    {"RadioButtonRainbow", "Rainbow"},
-    {"RadioButtonMultiBreathe", "Multi Breathe"},
-    {"RadioButtonSingleRandom", "Single Random"},
-};
+constexpr const char* kEffects[] = {
+    "RadioButtonOff",     "RadioButtonOn",           "RadioButtonBlinking",    "RadioButtonBreathe",
+    "RadioButtonRainbow", "RadioButtonMultiBreathe", "RadioButtonSingleRandom"};
 constexpr const char* kSpeedBars[] = {"TrackBarBlinking", "TrackBarBreathe", "TrackBarRainbow",
                                       "TrackBarMultiBreathe", "TrackBarSingleRandom"};
 constexpr const char* kEffectShapes[] = {"ShapeSingleColor", "ShapeBlinkingColor",
                                          "ShapeBreatheColor"};
 
-QGroupBox* Group(QWidget* parent, const char* name, const char* caption, QRect box) {
-    auto* group = new QGroupBox(QString::fromLatin1(caption), parent);
+// The language pack's key of each control's text.
+struct ControlText {
+    const char* Name;
+    std::u16string_view Key;
+};
+constexpr ControlText kTexts[] = {
+    {"GroupBoxColor", u"LabelLEDColorSet"},
+    {"ButtonSetColor", u"LabelLEDSelectColor"},
+    {"GroupBoxBrightness", u"LabelLEDBrightness"},
+    {"LabelBrightness", u"LabelLEDBrightnessLevel"},
+    {"GroupBoxEffect", u"LabelLEDEffect"},
+    {"RadioButtonOff", u"LabelLEDOff"},
+    {"RadioButtonOn", u"LabelLEDSingle"},
+    {"RadioButtonBlinking", u"LabelLEDBlinking"},
+    {"RadioButtonBreathe", u"LabelLEDBreathe"},
+    {"RadioButtonRainbow", u"LabelLEDRainbow"},
+    {"RadioButtonMultiBreathe", u"LabelLEDMultiBreathe"},
+    {"RadioButtonSingleRandom", u"LabelLEDSingleRandom"},
+    {"GroupBoxLEDNumber", u"LabelLEDNumber"},
+    {"RadioButtonLED1", u"LabelLED1"},
+    {"RadioButtonLED2", u"LabelLED2"},
+    {"RadioButtonAllLED", u"LabelLEDAll"},
+    {"GroupBoxMS", u"LabelLEDMasterSlave"},
+    {"RadioButtonMaster", u"LabelLEDMaster"},
+    {"RadioButtonSlave", u"LabelLEDSlave"},
+    {"ButtonClose", u"LabelClose"},
+};
+
+void SetText(QWidget& widget, const QString& text) {
+    if (auto* group = qobject_cast<QGroupBox*>(&widget)) {
+        group->setTitle(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
+        button->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(&widget)) {
+        label->setText(text);
+    }
+}
+
+// Widens a control to its text where the design width is too small for it; its right edge.
+int Fit(QWidget& widget, int left, int designWidth) {
+    widget.setGeometry(left, widget.y(), std::max(designWidth, widget.sizeHint().width()),
+                       widget.height());
+    return widget.geometry().right() + 1;
+}
+
+QGroupBox* Group(QWidget* parent, const char* name, QRect box) {
+    auto* group = new QGroupBox(parent);
     group->setObjectName(QLatin1String(name));
     group->setGeometry(box);
     return group;
@@ -57,8 +95,8 @@ Widget* Named(const char* name, QRect box, Args&&... args) {
     return widget;
 }
 
-QRadioButton* Choice(QWidget* parent, const char* name, const char* text, QRect box) {
-    return Named<QRadioButton>(name, box, QString::fromLatin1(text), parent);
+QRadioButton* Choice(QWidget* parent, const char* name, QRect box) {
+    return Named<QRadioButton>(name, box, parent);
 }
 
 QSlider* Bar(QWidget* parent, const char* name, QRect box, int minimum, int maximum, int value) {
@@ -84,7 +122,6 @@ std::optional<Colour> PickColour(QWidget* parent, Colour current) {
 
 TLEDForm::TLEDForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("LEDForm"));
-    setWindowTitle(QStringLiteral("LEDForm"));
     setFixedSize(kClientWidth, kClientHeight);
     setModal(true);
     BuildColourSet();
@@ -92,14 +129,13 @@ TLEDForm::TLEDForm(QWidget* parent) : QDialog(parent) {
     BuildEffects();
     BuildLedNumber();
     BuildMasterSlave();
-    auto* close =
-        Named<QPushButton>("ButtonClose", QRect(417, 504, 92, 32), QStringLiteral("Close"), this);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    close_ = Named<QPushButton>("ButtonClose", QRect(417, 504, 92, 32), this);
+    connect(close_, &QPushButton::clicked, this, &QDialog::close);
     ShowShapes();
 }
 
 void TLEDForm::BuildColourSet() {
-    colourSet_ = Group(this, "GroupBoxColor", "Color set", QRect(8, 8, 501, 72));
+    colourSet_ = Group(this, "GroupBoxColor", QRect(8, 8, 501, 72));
     for (std::int32_t tag = 1; tag <= LedChoices::kSwatchCount; ++tag) {
         auto* swatch = new ColourShape(colourSet_, [this, tag] {
             choices_.SelectSwatch(tag);
@@ -109,24 +145,23 @@ void TLEDForm::BuildColourSet() {
         swatch->setGeometry(16 + (tag - 1) * 40, 26, 30, 30);
         swatches_[std::size_t(tag - 1)] = swatch;
     }
-    auto* select = Named<QPushButton>("ButtonSetColor", QRect(320, 26, 120, 30),
-                                      QStringLiteral("Select Color"), colourSet_);
-    connect(select, &QPushButton::clicked, this, [this] { ChooseSwatchColour(); });
+    selectColour_ = Named<QPushButton>("ButtonSetColor", QRect(320, 26, 120, 30), colourSet_);
+    connect(selectColour_, &QPushButton::clicked, this, [this] { ChooseSwatchColour(); });
 }
 
 void TLEDForm::BuildBrightness() {
-    brightness_ = Group(this, "GroupBoxBrightness", "Brightness", QRect(8, 88, 501, 60));
-    Named<QLabel>("LabelBrightness", QRect(16, 26, 80, kRowHeight), QStringLiteral("Brightness :"),
-                  brightness_);
-    QSlider* bar = Bar(brightness_, "TrackBarBrightness", QRect(104, 26, 240, kRowHeight), 0, 6, 1);
-    connect(bar, &QSlider::valueChanged, this, [this](int value) { choices_.Brightness = value; });
+    brightness_ = Group(this, "GroupBoxBrightness", QRect(8, 88, 501, 60));
+    brightnessLabel_ = Named<QLabel>("LabelBrightness", QRect(16, 26, 80, kRowHeight), brightness_);
+    brightnessBar_ =
+        Bar(brightness_, "TrackBarBrightness", QRect(104, 26, 240, kRowHeight), 0, 6, 1);
+    connect(brightnessBar_, &QSlider::valueChanged, this,
+            [this](int value) { choices_.Brightness = value; });
 }
 
 void TLEDForm::BuildEffects() {
-    effects_ = Group(this, "GroupBoxEffect", "Effect setting", QRect(8, 156, 501, 268));
+    effects_ = Group(this, "GroupBoxEffect", QRect(8, 156, 501, 268));
     for (std::int32_t effect = LedChoices::kOff; effect <= LedChoices::kSingleRandom; ++effect) {
-        const EffectChoice& design = kEffects[effect - 1];
-        QRadioButton* choice = Choice(effects_, design.Name, design.Text,
+        QRadioButton* choice = Choice(effects_, kEffects[effect - 1],
                                       QRect(16, 24 + (effect - 1) * 34, kChoiceWidth, kRowHeight));
         connect(choice, &QRadioButton::pressed, this,
                 [this, effect] { choices_.PressEffect(effect); });
@@ -151,28 +186,58 @@ void TLEDForm::BuildEffects() {
 }
 
 void TLEDForm::BuildLedNumber() {
-    ledNumber_ = Group(this, "GroupBoxLEDNumber", "LED Number", QRect(8, 432, 246, 60));
+    ledNumber_ = Group(this, "GroupBoxLEDNumber", QRect(8, 432, 246, 60));
     const std::pair<const char*, LedChoices::Leds> choices[] = {
         {"RadioButtonLED1", LedChoices::Leds::Led1},
         {"RadioButtonLED2", LedChoices::Leds::Led2},
         {"RadioButtonAllLED", LedChoices::Leds::All}};
-    const char* const texts[] = {"LED1", "LED2", "LED All"};
     for (int i = 0; i < 3; ++i) {
         const auto [name, leds] = choices[i];
-        QRadioButton* choice =
-            Choice(ledNumber_, name, texts[i], QRect(12 + i * 76, 26, 72, kRowHeight));
+        QRadioButton* choice = Choice(ledNumber_, name, QRect(12 + i * 76, 26, 72, kRowHeight));
         choice->setChecked(leds == choices_.Addressed);
         connect(choice, &QRadioButton::clicked, this, [this, leds] { choices_.Addressed = leds; });
+        ledChoices_[std::size_t(i)] = choice;
     }
 }
 
 void TLEDForm::BuildMasterSlave() {
-    masterSlave_ = Group(this, "GroupBoxMS", "Master / Slave", QRect(262, 432, 247, 60));
+    masterSlave_ = Group(this, "GroupBoxMS", QRect(262, 432, 247, 60));
     QRadioButton* master =
-        Choice(masterSlave_, "RadioButtonMaster", "Master", QRect(12, 26, 100, kRowHeight));
-    Choice(masterSlave_, "RadioButtonSlave", "Slave", QRect(124, 26, 100, kRowHeight));
+        Choice(masterSlave_, "RadioButtonMaster", QRect(12, 26, 100, kRowHeight));
+    QRadioButton* slave = Choice(masterSlave_, "RadioButtonSlave", QRect(124, 26, 100, kRowHeight));
     master->setChecked(true);
     connect(master, &QRadioButton::toggled, this, [this](bool on) { choices_.Master = on; });
+    masterSlaveChoices_ = {master, slave};
+}
+
+void TLEDForm::ApplyLanguage(const LanguageTable& language) {
+    setWindowTitle(QString::fromStdU16String(language.Entry(u"LabelLEDTitle").Text));
+    for (const ControlText& text : kTexts) {
+        SetText(*findChild<QWidget*>(QLatin1String(text.Name)),
+                QString::fromStdU16String(language.Entry(text.Key).Text));
+    }
+    FitTexts();
+}
+
+void TLEDForm::FitTexts() {
+    Fit(*selectColour_, selectColour_->x(), 120);
+    brightnessBar_->move(Fit(*brightnessLabel_, brightnessLabel_->x(), 80) + kGap,
+                         brightnessBar_->y());
+    for (QRadioButton* choice : effectChoices_) {
+        Fit(*choice, choice->x(), kChoiceWidth);
+    }
+    int left = 12;
+    for (QRadioButton* choice : ledChoices_) {
+        left = Fit(*choice, left, 72) + 4;
+    }
+    left = 12;
+    for (QRadioButton* choice : masterSlaveChoices_) {
+        left = Fit(*choice, left, 100) + 12;
+    }
+    // The close button keeps its right edge.
+    const int width = std::max(92, close_->sizeHint().width());
+    close_->setGeometry(close_->geometry().right() + 1 - width, close_->y(), width,
+                        close_->height());
 }
 
 void TLEDForm::ApplySkinLayout(const LedSkinLayout& layout) {
@@ -199,11 +264,16 @@ void TLEDForm::hideEvent(QHideEvent* event) {
 }
 
 void TLEDForm::PlaceBesideChoices() {
+    // The bars stand in one column, after the widest choice's text and before the colours.
+    int offset = kSpeedBarOffset;
+    for (const QRadioButton* choice : effectChoices_) {
+        offset = std::max(offset, choice->width() + kBarGap);
+    }
     for (std::int32_t effect = LedChoices::kBlinking; effect <= LedChoices::kSingleRandom;
          ++effect) {
         const QPoint at = effectChoices_[std::size_t(effect - 1)]->pos();
         speedBars_[std::size_t(effect - LedChoices::kBlinking)]->setGeometry(
-            at.x() + kSpeedBarOffset, at.y(), 240, kRowHeight);
+            at.x() + offset, at.y(), kColourOffset - kColourGap - offset, kRowHeight);
     }
     for (std::int32_t effect = LedChoices::kSingleColour; effect <= LedChoices::kBreathe;
          ++effect) {

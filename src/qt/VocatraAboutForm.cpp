@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include "qt/FormPainter.h"
 #include "qt/QtPictureLoader.h"
@@ -60,8 +61,10 @@ VocatraAboutForm::VocatraAboutForm(const SkinnedWindow& window, QWidget* parent)
     : QDialog(parent),
       window_(window),
       text_(new QLabel(this)),
+      version_(new QLabel(this)),
       logo_(new QLabel(this)),
-      web_(new WebLabel(this)) {
+      web_(new WebLabel(this)),
+      close_(new QPushButton(this)) {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("About"));
     setFixedSize(AboutContent::kClientWidth, AboutContent::kClientHeight);
@@ -71,19 +74,30 @@ VocatraAboutForm::VocatraAboutForm(const SkinnedWindow& window, QWidget* parent)
     setPalette(face);
     setAutoFillBackground(true);
     text_->setObjectName(QStringLiteral("AboutLabel"));
+    version_->setObjectName(QStringLiteral("VersionLabel"));
     logo_->setObjectName(QStringLiteral("LOGOVXImage"));
+    close_->setObjectName(QStringLiteral("ButtonClose"));
+    close_->setGeometry(
+        AboutContent::kClientWidth - AboutContent::kCloseMargin - AboutContent::kCloseWidth,
+        AboutContent::kClientHeight - AboutContent::kCloseMargin - AboutContent::kCloseHeight,
+        AboutContent::kCloseWidth, AboutContent::kCloseHeight);
+    close_->setDefault(true);
+    connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 Status VocatraAboutForm::Compose() {
-    const Result<AboutContent> about = ComposeAbout(window_.Language(), window_.Skin(),
-                                                    window_.PictureSource(), window_.Metrics());
+    const Result<AboutContent> about =
+        ComposeAbout(window_.Language(), window_.Skin(), window_.PictureSource(), window_.Metrics(),
+                     QStringLiteral(VOCATRA_VERSION).toStdU16String());
     if (!about) {
         return about.error();
     }
     setWindowTitle(QString::fromStdU16String(about->Caption));
     ShowLabel(*text_, about->Text, false);
+    ShowLabel(*version_, about->Version, false);
     ShowLogo(*logo_, about->Logo);
     ShowLabel(*web_, about->Web, true);
+    close_->setText(QString::fromStdU16String(about->CloseText));
     return Ok();
 }
 

@@ -5,11 +5,13 @@
 #include "app/SkinnedWindow.h"
 
 class QLabel;
+class QPushButton;
 
 namespace vocatra {
 
-// The About dialog: the language pack's caption, text and web address and the skin's logo,
-// taken afresh each time it opens. A click on the web address opens it in the browser.
+// The About dialog: the language pack's caption, text and web address, the program's version
+// and the skin's logo, taken afresh each time it opens. A click on the web address opens it in
+// the browser; its close button or Escape closes it.
 class VocatraAboutForm final : public QDialog {
   public:
     // `parent` is the main window, over which the dialog is centred.
@@ -24,8 +26,10 @@ class VocatraAboutForm final : public QDialog {
   private:
     const SkinnedWindow& window_;
     QLabel* text_;
+    QLabel* version_;
     QLabel* logo_;
     QLabel* web_;
+    QPushButton* close_;
 };
 
 }  // namespace vocatra

@@ -1,5 +1,7 @@
 #include "ui/AboutContent.h"
 
+#include "common/Text.h"
+
 namespace vocatra {
 namespace {
 
@@ -35,27 +37,33 @@ Control DesignLogo() {
 }
 
 // The labels show the pack's entries as released labels; the copy keeps the pack as it is.
-void ApplyEntry(const LanguageTable& language, std::u16string_view key, Control& label,
+void ApplyEntry(const LanguageTable& language, LanguageEntry entry, Control& label,
                 const LabelMetrics& metrics) {
-    LanguageEntry entry = language.Entry(key);
     ApplyLanguageEntry(entry, language.Global, label, LabelState::Released, metrics);
 }
 
 }  // namespace
 
 Result<AboutContent> ComposeAbout(const LanguageTable& language, const SkinTable& skin,
-                                  const SkinSource& source, const LabelMetrics& metrics) {
+                                  const SkinSource& source, const LabelMetrics& metrics,
+                                  std::u16string_view version) {
     AboutContent about{
         language.Entry(u"LabelMenu3").Text,
         DesignLabel("AboutLabel", 88, 20, 373, RgbColour(0, 0, 0)),
+        DesignLabel("VersionLabel", 88, 51, 373, RgbColour(0, 0, 0)),
         DesignLogo(),
-        DesignLabel("WebLabel", 88, 51, 173, RgbColour(0, 0, 255)),
+        DesignLabel("WebLabel", 88, 76, 373, RgbColour(0, 0, 255)),
+        language.Entry(u"LabelClose").Text,
     };
-    ApplyEntry(language, u"LabelAbout", about.Text, metrics);
+    ApplyEntry(language, language.Entry(u"LabelAbout"), about.Text, metrics);
+    // The label is sized to the text with the version in it.
+    LanguageEntry versionEntry = language.Entry(u"LabelVersion");
+    versionEntry.Text = FillPlaces(versionEntry.Text, {version});
+    ApplyEntry(language, std::move(versionEntry), about.Version, metrics);
     if (Status logo = ApplySkinEntry(skin.AboutLogo, about.Logo, source); !logo) {
         return logo.error();
     }
-    ApplyEntry(language, u"LabelWeb", about.Web, metrics);
+    ApplyEntry(language, language.Entry(u"LabelWeb"), about.Web, metrics);
     return about;
 }
 

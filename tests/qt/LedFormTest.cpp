@@ -2,17 +2,17 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
 
+#include "OwnProgramFolder.h"
+#include "WholeTexts.h"
 #include "common/IniProfile.h"
 #include "common/Text.h"
-#include "qt/QtPictureLoader.h"
-#include "qt/QtTextMeasurer.h"
 #include "qt/SecondaryDialogs.h"
-#include "support/TempFolder.h"
 
 namespace vocatra {
 namespace {
@@ -63,48 +63,31 @@ TEST(LedForm, ASpeedBarRecordsOnlyForThePressedEffectAndTheChoicesOutliveTheDial
     EXPECT_EQ(form.Choices().CurrentEffect, LedChoices::kOff);  // chosen again on opening
 }
 
-// The shipped packs in a program folder of the test's own, whose skin the test may break.
+// Runs `inspect` on the modal window that the panel's dialog opening shows.
+template <typename Inspect>
+void OpenDialog(SecondaryDialogs& dialogs, Inspect inspect) {
+    bool inspected = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        inspect(*modal);
+        inspected = true;
+        modal->close();
+    });
+    dialogs.ShowLedDialog();
+    EXPECT_TRUE(inspected);
+    EXPECT_FALSE(dialogs.LedDialogShown());
+}
+
 class LedDialogTest : public testing::Test {
   protected:
-    LedDialogTest() {
-        const std::filesystem::path shipped(VOCATRA_TEST_PROGRAM_DIR);
-        for (const char* item : {"AudioConfig.cfg", "Skin", "Language"}) {
-            std::filesystem::copy(shipped / item, program_ / item,
-                                  std::filesystem::copy_options::recursive);
-        }
-        LoadAppConfig(config_, FromPath(program_ / "vocatra"), kConfigFileName);
-        const Status status = window_.StartUp({800, 600, 96}, DeviceState::Active);
-        EXPECT_TRUE(status) << Utf16ToUtf8(status ? u"" : status.error().message);
-    }
-
-    // Runs `inspect` on the modal window that the panel's dialog opening shows.
-    template <typename Inspect>
-    void OpenDialog(Inspect inspect) {
-        bool inspected = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            ASSERT_NE(modal, nullptr);
-            inspect(*modal);
-            inspected = true;
-            modal->close();
-        });
-        dialogs_.ShowLedDialog();
-        EXPECT_TRUE(inspected);
-        EXPECT_FALSE(dialogs_.LedDialogShown());
-    }
-
-    test::TempFolder program_;
-    AppConfig config_;
-    QtPictureLoader loader_;
-    QtTextMeasurer measurer_;
-    test::TempFolder choice_;
-    SkinnedWindow window_{config_, loader_, measurer_, choice_.path()};
+    OwnProgramFolder own_;
     QWidget main_;
-    SecondaryDialogs dialogs_{window_, main_};
+    SecondaryDialogs dialogs_{own_.Window(), main_};
 };
 
 TEST_F(LedDialogTest, TheShippedSkinShowsEveryGroupWhileThePointerIsLeftAlone) {
-    OpenDialog([&](QWidget& modal) {
+    OpenDialog(dialogs_, [&](QWidget& modal) {
         EXPECT_EQ(&modal, &dialogs_.Led());
         EXPECT_TRUE(dialogs_.LedDialogShown());
         for (const char* group :
@@ -116,10 +99,11 @@ TEST_F(LedDialogTest, TheShippedSkinShowsEveryGroupWhileThePointerIsLeftAlone) {
 }
 
 TEST_F(LedDialogTest, ANonIntegerLedValueIsShownAsAnErrorAndTheDialogStaysClosed) {
-    const std::filesystem::path setting = window_.PictureSource().PathOf(kSkinSettingFileName);
+    const std::filesystem::path setting =
+        own_.Window().PictureSource().PathOf(kSkinSettingFileName);
     ASSERT_TRUE(WriteIniString(setting, u"LED", u"Brightness", u"on").ok());
     main_.setWindowTitle(QStringLiteral("Vocatra"));
-    OpenDialog([&](QWidget& modal) {
+    OpenDialog(dialogs_, [&](QWidget& modal) {
         auto* box = qobject_cast<QMessageBox*>(&modal);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowTitle(), QStringLiteral("Vocatra"));
@@ -127,6 +111,37 @@ TEST_F(LedDialogTest, ANonIntegerLedValueIsShownAsAnErrorAndTheDialogStaysClosed
         EXPECT_TRUE(box->text().contains(QStringLiteral("\"Brightness\"")));
         EXPECT_FALSE(dialogs_.Led().isVisible());
     });
+}
+
+// Every shipped pack in every shipped set: the pack's texts, none of them cut.
+TEST(LedDialog, EveryShippedPackNamesItsControlsWholeInEverySet) {
+    const struct {
+        SkinnedWindow::Screen Screen;
+        std::u16string Language;
+        const char* Title;
+        const char* MultiBreathe;
+        const char* Close;
+    } cases[] = {
+        {{800, 600, 96}, u"English", "LED lighting", "Multi breathe", "Close"},
+        {{800, 600, 96}, u"Deutsch", "LED-Beleuchtung", "Mehrfarbig atmen", "Schließen"},
+        {{2560, 1440, 96}, u"English", "LED lighting", "Multi breathe", "Close"},
+        {{2560, 1440, 96}, u"Deutsch", "LED-Beleuchtung", "Mehrfarbig atmen", "Schließen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Screen.Width) + " " + Utf16ToUtf8(c.Language));
+        OwnProgramFolder own(c.Screen);
+        own.ChooseLanguage(c.Language);
+        QWidget main;
+        SecondaryDialogs dialogs(own.Window(), main);
+        OpenDialog(dialogs, [&](QWidget& modal) {
+            EXPECT_EQ(modal.windowTitle(), QString::fromUtf8(c.Title));
+            EXPECT_EQ(TextOf(*modal.findChild<QWidget*>(QStringLiteral("RadioButtonMultiBreathe"))),
+                      QString::fromUtf8(c.MultiBreathe));
+            EXPECT_EQ(TextOf(*modal.findChild<QWidget*>(QStringLiteral("ButtonClose"))),
+                      QString::fromUtf8(c.Close));
+            ExpectEveryTextShownWhole(modal);
+        });
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -26,49 +27,95 @@
 namespace vocatra {
 namespace {
 
-QStringList Captions(const QMenu& menu, QString* checked) {
-    QStringList captions;
-    for (const QAction* action : menu.actions()) {
-        captions.append(action->text());
-        if (action->isChecked()) {
+// The entries of a menu, separators left out; `checked` takes the checked one's caption.
+QList<QAction*> Entries(const QMenu& menu, QString* checked = nullptr) {
+    QList<QAction*> entries;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator()) {
+            continue;
+        }
+        entries.append(action);
+        if (checked != nullptr && action->isChecked()) {
             *checked = action->text();
         }
+    }
+    return entries;
+}
+
+QStringList Captions(const QList<QAction*>& entries) {
+    QStringList captions;
+    for (const QAction* action : entries) {
+        captions.append(action->text());
     }
     return captions;
 }
 
-TEST_F(PanelWindow, TheTrayMenuSwitchesSkinsAndLanguagesThroughTheForm) {
+// The language and skin entries are radio entries: exclusive, the current one checked.
+void ExpectRadioEntries(const QMenu& submenu, const QStringList& captions, const QString& current) {
+    QString checked;
+    const QList<QAction*> entries = Entries(submenu, &checked);
+    EXPECT_EQ(Captions(entries), captions);
+    EXPECT_EQ(checked, current);
+    for (const QAction* action : entries) {
+        ASSERT_NE(action->actionGroup(), nullptr);
+        EXPECT_TRUE(action->actionGroup()->isExclusive());
+        EXPECT_TRUE(action->isCheckable());
+    }
+}
+
+TEST_F(PanelWindow, TheTrayMenuSpeaksThePacksLanguageAndSwitchesSkinsAndLanguages) {
     Start(DeviceWorld::Nothing);
     TrayIcon tray(*form_, *window_, QIcon(), QStringLiteral("hint"));
-    const QList<QAction*> top = tray.Menu().actions();
-    ASSERT_EQ(top.size(), 3);
-    EXPECT_EQ(top[0]->text(), QStringLiteral("Language"));
-    EXPECT_EQ(top[1]->text(), QStringLiteral("Skin"));
-    EXPECT_EQ(top[2]->text(), QStringLiteral("Close"));
-
-    QString checked;
-    EXPECT_EQ(Captions(*top[0]->menu(), &checked),
-              (QStringList{QStringLiteral("English"), QStringLiteral("Deutsch")}));
-    EXPECT_EQ(checked, QStringLiteral("English"));
-    EXPECT_EQ(Captions(*top[1]->menu(), &checked),
-              (QStringList{QStringLiteral("Studio Dark"), QStringLiteral("Studio Light")}));
-    EXPECT_EQ(checked, QStringLiteral("Studio Dark"));
+    const QList<QAction*> top = Entries(tray.Menu());
+    ASSERT_EQ(top.size(), 4);
+    EXPECT_EQ(Captions(top),
+              (QStringList{QStringLiteral("Show Vocatra"), QStringLiteral("Language"),
+                           QStringLiteral("Skin"), QStringLiteral("Quit")}));
+    ExpectRadioEntries(*top[1]->menu(), {QStringLiteral("English"), QStringLiteral("Deutsch")},
+                       QStringLiteral("English"));
+    ExpectRadioEntries(*top[2]->menu(),
+                       {QStringLiteral("Studio Dark"), QStringLiteral("Studio Light")},
+                       QStringLiteral("Studio Dark"));
 
     const QColor darkPanel = window_->Render().pixelColor(600, 300);
-    top[1]->menu()->actions()[1]->trigger();
+    top[2]->menu()->actions()[1]->trigger();
     EXPECT_EQ(form_->Window().SkinName(), u"Studio Light");
-    Captions(*tray.Menu().actions()[1]->menu(), &checked);
-    EXPECT_EQ(checked, QStringLiteral("Studio Light"));
+    ExpectRadioEntries(*top[2]->menu(),
+                       {QStringLiteral("Studio Dark"), QStringLiteral("Studio Light")},
+                       QStringLiteral("Studio Light"));
     EXPECT_GT(window_->Render().pixelColor(600, 300).lightness(), darkPanel.lightness() + 100);
 
-    tray.Menu().actions()[0]->menu()->actions()[1]->trigger();
+    top[1]->menu()->actions()[1]->trigger();
     EXPECT_EQ(form_->Window().LanguageName(), u"German");
     EXPECT_EQ(form_->Window().Form().Get("Menu1Label").Caption, u"Speichern");
+    EXPECT_EQ(Captions(Entries(tray.Menu())),
+              (QStringList{QStringLiteral("Vocatra anzeigen"), QStringLiteral("Sprache"),
+                           QStringLiteral("Design"), QStringLiteral("Beenden")}));
+    ExpectRadioEntries(*top[1]->menu(), {QStringLiteral("English"), QStringLiteral("Deutsch")},
+                       QStringLiteral("Deutsch"));
 
     bool closing = false;
     QObject::connect(&tray, &TrayIcon::closeRequested, [&closing] { closing = true; });
-    tray.Menu().actions()[2]->trigger();
+    top[3]->trigger();
     EXPECT_TRUE(closing);
+}
+
+// The first entry does what the window needs and says so, however the window came there.
+TEST_F(PanelWindow, TheTrayMenusFirstEntryShowsOrHidesTheWindow) {
+    Start(DeviceWorld::Nothing);
+    TrayIcon tray(*form_, *window_, QIcon(), QStringLiteral("hint"));
+    QAction& first = *Entries(tray.Menu())[0];
+    first.trigger();
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(first.text(), QStringLiteral("Hide Vocatra"));
+    first.trigger();
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(first.text(), QStringLiteral("Show Vocatra"));
+    window_->RestoreFromTray();
+    EXPECT_EQ(first.text(), QStringLiteral("Hide Vocatra"));
+    host_.HideToTray();  // the window's close button
+    QApplication::processEvents();
+    EXPECT_EQ(first.text(), QStringLiteral("Show Vocatra"));
 }
 
 TEST_F(PanelWindow, TheDemoSaysSoInTitleAndPicture) {

@@ -4,22 +4,23 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <functional>
 
+#include "OwnProgramFolder.h"
+#include "WholeTexts.h"
 #include "common/Diagnostics.h"
+#include "common/IniProfile.h"
 #include "common/Text.h"
-#include "qt/QtPictureLoader.h"
-#include "qt/QtTextMeasurer.h"
 #include "qt/Simplemodeform.h"
 #include "qt/VocatraAboutForm.h"
 #include "qt/WebAddress.h"
-#include "support/TempFolder.h"
 
 namespace vocatra {
 namespace {
-
-constexpr auto kProjectAddress = "https://example.org/vocatra/";
 
 // Takes the addresses that would go to the browser.
 class Browser : public QObject {
@@ -58,61 +59,82 @@ void Click(QWidget& widget) {
 
 class AboutForm : public testing::Test {
   protected:
-    AboutForm() {
-        LoadAppConfig(config_, Utf8ToUtf16(VOCATRA_TEST_PROGRAM_DIR "vocatra"), kConfigFileName);
-        const Status status = window_.StartUp({800, 600, 96}, DeviceState::Active);
-        EXPECT_TRUE(status) << Utf16ToUtf8(status ? u"" : status.error().message);
-    }
+    SkinnedWindow& Window() { return own_.Window(); }
 
-    AppConfig config_;
-    QtPictureLoader loader_;
-    QtTextMeasurer measurer_;
-    test::TempFolder choice_;
-    SkinnedWindow window_{config_, loader_, measurer_, choice_.path()};
-    VocatraAboutForm about_{window_, nullptr};
+    OwnProgramFolder own_;
+    VocatraAboutForm about_{Window(), nullptr};
 };
 
-TEST_F(AboutForm, ShowsTheCurrentLanguagesTextsAndTheSkinsLogoAtEachOpening) {
+TEST_F(AboutForm, ShowsTheCurrentLanguagesTextsTheVersionAndTheSkinsLogoAtEachOpening) {
     ASSERT_TRUE(about_.Compose());
     EXPECT_EQ(about_.windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(Text(about_, "AboutLabel"),
               QStringLiteral("Vocatra, the control panel for USB audio headsets."));
-    EXPECT_EQ(Text(about_, "WebLabel"), QLatin1String(kProjectAddress));
+    EXPECT_EQ(Text(about_, "VersionLabel"), QStringLiteral("Version " VOCATRA_VERSION));
+    EXPECT_EQ(about_.findChild<QPushButton*>(QStringLiteral("ButtonClose"))->text(),
+              QStringLiteral("Close"));
     const auto* logo = about_.findChild<QLabel*>(QStringLiteral("LOGOVXImage"));
     EXPECT_FALSE(logo->pixmap().isNull());
     EXPECT_EQ(logo->geometry(), QRect(20, 20, 49, 49));
+    ExpectEveryTextShownWhole(about_);
 
-    const auto& languages = window_.LanguageMenu().Items;
-    const auto german = std::find_if(languages.begin(), languages.end(),
-                                     [](const auto& item) { return item.Caption == u"Deutsch"; });
-    ASSERT_NE(german, languages.end());
-    ASSERT_TRUE(window_.LanguageMenuClick(std::size_t(german - languages.begin())));
+    own_.ChooseLanguage(u"Deutsch");
     EXPECT_EQ(about_.windowTitle(), QStringLiteral("About"));  // until it opens again
     ASSERT_TRUE(about_.Compose());
     EXPECT_EQ(about_.windowTitle(), QStringLiteral("Info"));
     EXPECT_EQ(Text(about_, "AboutLabel"),
               QStringLiteral("Vocatra, das Bedienfeld für USB-Audio-Headsets."));
+    EXPECT_EQ(about_.findChild<QPushButton*>(QStringLiteral("ButtonClose"))->text(),
+              QStringLiteral("Schließen"));
+    ExpectEveryTextShownWhole(about_);
 }
 
-TEST_F(AboutForm, TheDialogIsCentredOnTheMainWindow) {
-    QWidget main;
-    main.setGeometry(200, 150, 700, 500);
-    main.show();
-    VocatraAboutForm about(window_, &main);
-    QPoint centre;
-    QTimer::singleShot(0, [&] {
-        centre = about.geometry().center();
-        about.reject();
-    });
-    about.ShowAbout();
-    EXPECT_EQ(centre, main.geometry().center());
+// The shipped packs carry the build's web address, and none when the build has none.
+TEST_F(AboutForm, ShowsTheBuildsWebAddressOrNone) {
+    ASSERT_TRUE(about_.Compose());
+    const auto* web = about_.findChild<QLabel*>(QStringLiteral("WebLabel"));
+    EXPECT_EQ(web->text(), QStringLiteral(VOCATRA_HOMEPAGE));
+    EXPECT_EQ(web->isVisibleTo(&about_), !QStringLiteral(VOCATRA_HOMEPAGE).isEmpty());
 }
 
 TEST_F(AboutForm, AClickOnTheWebLabelOpensItsAddressInTheBrowser) {
+    const std::filesystem::path pack = own_.Program() / "Language" / "English" / "Language.ini";
+    ASSERT_TRUE(WriteIniString(pack, u"About", u"LabelWeb", u"https://vocatra.test/").ok());
+    own_.ChooseLanguage(u"English");
     Browser browser;
     ASSERT_TRUE(about_.Compose());
     Click(*about_.findChild<QLabel*>(QStringLiteral("WebLabel")));
-    EXPECT_EQ(browser.Opened, QStringList{QLatin1String(kProjectAddress)});
+    EXPECT_EQ(browser.Opened, QStringList{QStringLiteral("https://vocatra.test/")});
+}
+
+// Centred on the main window, and closed by its button or by Escape.
+TEST_F(AboutForm, TheDialogIsCentredOnTheMainWindowAndClosedByItsButtonOrEscape) {
+    QWidget main;
+    main.setGeometry(200, 150, 700, 500);
+    main.show();
+    VocatraAboutForm about(Window(), &main);
+    const std::function<void()> closers[] = {
+        [&about] { about.findChild<QPushButton*>(QStringLiteral("ButtonClose"))->click(); },
+        [&about] {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&about, &escape);
+        },
+    };
+    for (const auto& close : closers) {
+        QPoint centre;
+        bool stillOpen = false;
+        QTimer::singleShot(0, [&] {
+            centre = about.geometry().center();
+            close();
+            stillOpen = about.isVisible();
+            if (stillOpen) {
+                about.reject();
+            }
+        });
+        about.ShowAbout();
+        EXPECT_EQ(centre, main.geometry().center());
+        EXPECT_FALSE(stillOpen);
+    }
 }
 
 // Only http and https addresses with a host reach the browser; anything else is reported.

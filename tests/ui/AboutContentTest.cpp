@@ -18,11 +18,14 @@ class AboutContentTest : public testing::Test {
         web.Text = u"https://example.org/";
         web.ColorUp = RgbColour(0, 0, 200);
         web.HasColorUp = true;
+        language_.MutableEntry(u"LabelVersion").Text = u"Version %1";
+        language_.MutableEntry(u"LabelClose").Text = u"Schließen";
         skin_.AboutLogo.FileName = u"logo_40x30.png";
     }
 
     Result<AboutContent> Compose() {
-        return ComposeAbout(language_, skin_, SkinSource{u"/skin/", loader_}, {measurer_});
+        return ComposeAbout(language_, skin_, SkinSource{u"/skin/", loader_}, {measurer_},
+                            u"1.2.3");
     }
 
     LanguageTable language_;
@@ -42,6 +45,10 @@ TEST_F(AboutContentTest, TakesCaptionTextsAndLogoFromThePacks) {
     EXPECT_EQ(about->Web.Font.Face, u"DejaVu Sans");
     EXPECT_EQ(about->Web.Font.PixelHeight, 12);  // 9 points at 96 dots per inch
     EXPECT_EQ(about->Web.Left, 88);
+    EXPECT_TRUE(about->Version.Visible);
+    EXPECT_EQ(about->Version.Caption, u"Version 1.2.3");
+    EXPECT_EQ(about->Version.Width, 13 * 7);  // sized to the text with the version in it
+    EXPECT_EQ(about->CloseText, u"Schließen");
     EXPECT_TRUE(about->Logo.Visible);
     EXPECT_EQ(loader_.Loaded, std::vector<std::string>{"logo_40x30.png"});
     EXPECT_EQ(about->Logo.Left, 16);

@@ -76,6 +76,10 @@ TEST(LanguageTable, APackWithoutTheNewerStatesShowsThemInEnglishInTheLookOfTheOl
     EXPECT_EQ(status.ColorUp, 255u);
     EXPECT_EQ(status.Top, 352);
     EXPECT_TRUE(old.Entry(u"LabelWarningNoService").Text.starts_with(u"The headset is plugged in"));
+    // The dialogs' and the tray menu's texts likewise.
+    EXPECT_EQ(old.Entry(u"LabelLEDMultiBreathe").Text, u"Multi breathe");
+    EXPECT_EQ(old.Entry(u"LabelVersion").Text, u"Version %1");
+    EXPECT_EQ(old.Entry(u"LabelTrayQuit").Text, u"Quit");
 
     LanguageTable current;
     ASSERT_TRUE(LoadLanguage(folder / "new.ini", false, current));

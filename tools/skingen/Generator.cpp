@@ -1,5 +1,5 @@
 // Draws the shipped skin and language packs and the program icon from code:
-//   vocatra-skingen OUTPUT_FOLDER ICON_THEME_FOLDER
+//   vocatra-skingen OUTPUT_FOLDER ICON_THEME_FOLDER HOMEPAGE_FILE
 #include <QFile>
 #include <QGuiApplication>
 #include <QMap>
@@ -492,9 +492,6 @@ bool WriteSkin(const QString& setFolder, double scale, const Palette& palette, b
 
 using Texts = QMap<QString, QString>;
 
-// The About dialog's web label opens it.
-const char* const kProjectAddress = "https://example.org/vocatra/";
-
 Texts English() {
     return {{"Menu1", "Save"},
             {"Menu2", "Load"},
@@ -532,7 +529,6 @@ Texts English() {
             {"Narrow", "Narrow"},
             {"Enlarge", "Widen"},
             {"About", "Vocatra, the control panel for USB audio headsets."},
-            {"Web", kProjectAddress},
             {"Warning", "Please connect your headset first."},
             {"WarningNoService",
              "The headset is plugged in but Vocatra's driver service is not running. Start it "
@@ -609,7 +605,34 @@ Texts English() {
             {"TipMenu3", "About Vocatra"},
             {"TipStatus", "Headset status"},
             {"TipActivePreset", "Active preset"},
-            {"TipMicLevel", "Microphone level"}};
+            {"TipMicLevel", "Microphone level"},
+            {"LEDTitle", "LED lighting"},
+            {"LEDColorSet", "Colour set"},
+            {"LEDSelectColor", "Select colour"},
+            {"LEDBrightness", "Brightness"},
+            {"LEDBrightnessLevel", "Level:"},
+            {"LEDEffect", "Effect"},
+            {"LEDOff", "LED off"},
+            {"LEDSingle", "Single colour"},
+            {"LEDBlinking", "Blinking"},
+            {"LEDBreathe", "Breathe"},
+            {"LEDRainbow", "Rainbow"},
+            {"LEDMultiBreathe", "Multi breathe"},
+            {"LEDSingleRandom", "Single random"},
+            {"LEDNumber", "LEDs"},
+            {"LED1", "LED 1"},
+            {"LED2", "LED 2"},
+            {"LEDAll", "All LEDs"},
+            {"LEDMasterSlave", "Master / slave"},
+            {"LEDMaster", "Master"},
+            {"LEDSlave", "Slave"},
+            {"Version", "Version %1"},
+            {"Close", "Close"},
+            {"TrayShow", "Show Vocatra"},
+            {"TrayHide", "Hide Vocatra"},
+            {"TrayLanguage", "Language"},
+            {"TraySkin", "Skin"},
+            {"TrayQuit", "Quit"}};
 }
 
 Texts German() {
@@ -649,7 +672,6 @@ Texts German() {
             {"Narrow", "Enger"},
             {"Enlarge", "Weiter"},
             {"About", "Vocatra, das Bedienfeld für USB-Audio-Headsets."},
-            {"Web", kProjectAddress},
             {"Warning", "Bitte schließen Sie zuerst Ihr Headset an."},
             {"WarningNoService",
              "Das Headset ist angeschlossen, aber der Treiberdienst von Vocatra läuft nicht. "
@@ -727,10 +749,38 @@ Texts German() {
             {"TipMenu3", "Über Vocatra"},
             {"TipStatus", "Headset-Status"},
             {"TipActivePreset", "Aktive Voreinstellung"},
-            {"TipMicLevel", "Mikrofonpegel"}};
+            {"TipMicLevel", "Mikrofonpegel"},
+            {"LEDTitle", "LED-Beleuchtung"},
+            {"LEDColorSet", "Farbpalette"},
+            {"LEDSelectColor", "Farbe wählen"},
+            {"LEDBrightness", "Helligkeit"},
+            {"LEDBrightnessLevel", "Stufe:"},
+            {"LEDEffect", "Effekt"},
+            {"LEDOff", "LED aus"},
+            {"LEDSingle", "Einfarbig"},
+            {"LEDBlinking", "Blinken"},
+            {"LEDBreathe", "Atmen"},
+            {"LEDRainbow", "Regenbogen"},
+            {"LEDMultiBreathe", "Mehrfarbig atmen"},
+            {"LEDSingleRandom", "Zufallsfarbe"},
+            {"LEDNumber", "LEDs"},
+            {"LED1", "LED 1"},
+            {"LED2", "LED 2"},
+            {"LEDAll", "Alle LEDs"},
+            {"LEDMasterSlave", "Master / Slave"},
+            {"LEDMaster", "Master"},
+            {"LEDSlave", "Slave"},
+            {"Version", "Version %1"},
+            {"Close", "Schließen"},
+            {"TrayShow", "Vocatra anzeigen"},
+            {"TrayHide", "Vocatra ausblenden"},
+            {"TrayLanguage", "Sprache"},
+            {"TraySkin", "Design"},
+            {"TrayQuit", "Beenden"}};
 }
 
-bool WriteLanguage(const QString& path, double scale, const Texts& t) {
+// `homepage` is the project's web address, which the About dialog shows; empty shows none.
+bool WriteLanguage(const QString& path, double scale, const Texts& t, const QString& homepage) {
     using Place = LanguageWriter::Place;
     const QColor text(0xe6, 0xed, 0xf3);
     const QColor white(0xff, 0xff, 0xff);
@@ -822,8 +872,7 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
     // The About dialog has the classic light face, unlike the window.
     w.Text(QStringLiteral("About"), QStringLiteral("LabelAbout"), t[QStringLiteral("About")],
            QColor(0x1f, 0x23, 0x28));
-    w.Text(QStringLiteral("About"), QStringLiteral("LabelWeb"), t[QStringLiteral("Web")],
-           QColor(0x00, 0x55, 0xcc));
+    w.Text(QStringLiteral("About"), QStringLiteral("LabelWeb"), homepage, QColor(0x00, 0x55, 0xcc));
     for (const char* key : {"Warning", "WarningNoService", "WarningNoAccess"}) {
         w.Text(main, QStringLiteral("Label") + QLatin1String(key), t[QLatin1String(key)]);
     }
@@ -837,6 +886,16 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
         w.Text(QStringLiteral("Demo"), QStringLiteral("Label") + QLatin1String(key),
                t[QLatin1String(key)]);
     }
+    w.Text(QStringLiteral("About"), QStringLiteral("LabelVersion"), t[QStringLiteral("Version")],
+           QColor(0x1f, 0x23, 0x28));
+    w.Text(QStringLiteral("Dialogs"), QStringLiteral("LabelClose"), t[QStringLiteral("Close")]);
+    for (auto it = t.constBegin(); it != t.constEnd(); ++it) {
+        for (const char* section : {"LED", "Tray"}) {
+            if (it.key().startsWith(QLatin1String(section))) {
+                w.Text(QLatin1String(section), QStringLiteral("Label") + it.key(), it.value());
+            }
+        }
+    }
     // Tooltips of the controls that show no caption.
     for (auto it = t.constBegin(); it != t.constEnd(); ++it) {
         if (it.key().startsWith(QLatin1String("Tip"))) {
@@ -846,31 +905,40 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t) {
     return w.Write(path);
 }
 
-bool WriteLanguages(const QString& setFolder, double scale) {
+bool WriteLanguages(const QString& setFolder, double scale, const QString& homepage) {
     QDir().mkpath(setFolder + QStringLiteral("English"));
     QDir().mkpath(setFolder + QStringLiteral("German"));
-    return WriteLanguage(setFolder + QStringLiteral("English/Language.ini"), scale, English()) &&
-           WriteLanguage(setFolder + QStringLiteral("German/Language.ini"), scale, German()) &&
-           WriteLanguage(setFolder + QStringLiteral("Language.ini"), scale, English());
+    return WriteLanguage(setFolder + QStringLiteral("English/Language.ini"), scale, English(),
+                         homepage) &&
+           WriteLanguage(setFolder + QStringLiteral("German/Language.ini"), scale, German(),
+                         homepage) &&
+           WriteLanguage(setFolder + QStringLiteral("Language.ini"), scale, English(), homepage);
+}
+
+// The address from the file the build writes it into; empty when it has none.
+QString ReadHomepage(const char* file) {
+    QFile in(QString::fromLocal8Bit(file));
+    return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()).trimmed() : QString();
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER ICON_THEME_FOLDER\n", argv[0]);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER ICON_THEME_FOLDER HOMEPAGE_FILE\n", argv[0]);
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const QString out = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    const QString homepage = ReadHomepage(argv[3]);
     bool ok = true;
     for (const auto& [set, scale] :
          {std::pair{QString(), 1.0}, std::pair{QStringLiteral("1920x1080/"), 1.25}}) {
         const QString skins = out + QStringLiteral("Skin/") + set;
         ok = ok && WriteSkin(skins, scale, DarkPalette(), true) &&
              WriteSkin(skins, scale, LightPalette(), false) &&
-             WriteLanguages(out + QStringLiteral("Language/") + set, scale);
+             WriteLanguages(out + QStringLiteral("Language/") + set, scale, homepage);
     }
     ok = ok && Render(128, 128, 1.0, ProgramIcon).save(out + QStringLiteral("Vocatra.png"), "PNG");
     if (!ok) {
