@@ -50,7 +50,7 @@ const std::vector<LanguageSection>& KeyTable() {
         {u"Virtual7ch1",
          kVirtualPage,
          {u"Label7ch1Enable", u"LabelVirtualClockwise", u"LabelVirtualCounterclockwise",
-          u"LabelVirtualEnlarge", u"LabelVirtualNarrow", u"Label7ch1Reset"}},
+          u"LabelVirtualEnlarge", u"LabelVirtualNarrow", u"Label7ch1Reset", u"LabelBee"}},
         {u"About", kEveryPage, {u"LabelAbout", u"LabelWeb"}},
         {u"Main", kEveryPage, {u"LabelWarning", u"LabelWarningNoService", u"LabelWarningNoAccess"}},
         {u"Mic", kMicPage, {u"LabelMicNoBoost"}},
@@ -167,6 +167,8 @@ constexpr LaterKey kLaterKeys[] = {
     {u"LabelMicNoBoost", u"LabelWarning",
      u"This microphone has no automatic gain control, so it has no Mic boost. Set its level "
      u"with Input gain instead."},
+    // No older key stands where the test tone's box does: it keeps the window's own look.
+    {u"LabelBee", u"", u"Bee"},
 };
 
 void FillLaterKeys(LanguageTable& table) {

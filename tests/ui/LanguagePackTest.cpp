@@ -76,6 +76,9 @@ TEST(LanguageTable, APackWithoutTheNewerStatesShowsThemInEnglishInTheLookOfTheOl
     EXPECT_EQ(status.ColorUp, 255u);
     EXPECT_EQ(status.Top, 352);
     EXPECT_TRUE(old.Entry(u"LabelWarningNoService").Text.starts_with(u"The headset is plugged in"));
+    const LanguageEntry& bee = old.Entry(u"LabelBee");
+    EXPECT_EQ(bee.Text, u"Bee");
+    EXPECT_FALSE(bee.HasLeft) << "the test tone's box moved onto another label's place";
 
     LanguageTable current;
     ASSERT_TRUE(LoadLanguage(folder / "new.ini", false, current));
