@@ -19,6 +19,10 @@ struct PackCase {
     QString Bee;  // the test tone box's caption in the language
 };
 
+void PrintTo(const PackCase& row, std::ostream* out) {
+    *out << row.Name;
+}
+
 class ShippedLook : public PanelWindow, public ::testing::WithParamInterface<PackCase> {
   protected:
     void SetUp() override {
