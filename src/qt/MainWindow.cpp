@@ -125,14 +125,45 @@ QRegion MainWindow::FollowControls() {
             *before = now;
         }
     }
+    // A box takes the colours of what lies under it, which a page or skin switch changes.
+    for (const auto& [name, box] : checkBoxes_) {
+        if (box != nullptr && box->isVisibleTo(this) && changed.intersects(box->geometry())) {
+            StyleCheckBox(*box, skinned_.Form().Get(name));
+        }
+    }
     return changed;
+}
+
+void MainWindow::StyleCheckBox(QCheckBox& box, const Control& control) const {
+    QImage under(1, 1, QImage::Format_RGB32);
+    under.fill(Qt::black);
+    const QPoint at(control.Left + 1, control.Top + control.Height / 2);
+    {
+        QPainter painter(&under);
+        painter.translate(-at);
+        PaintForm(painter, skinned_.Form(), QRect(at, QSize(1, 1)));
+    }
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::Base, under.pixelColor(0, 0));
+    // The styles draw the box's outline from the window colour: the caption's, so that it
+    // stands out from the background as the text does.
+    for (const QPalette::ColorRole role :
+         {QPalette::Window, QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(role, ToQColor(control.FontColour));
+    }
+    palette.setColor(QPalette::Highlight, FocusColour());
+    box.setPalette(palette);
+}
+
+QColor MainWindow::FocusColour() const {
+    // The skin's focus colour; the usual selection blue where the skin has none.
+    return ToQColor(skinned_.Skin().FocusColour.value_or(RgbColour(0, 120, 215)));
 }
 
 QCheckBox* MainWindow::MakeCheckBox(const std::string& name) {
     auto* box = new QCheckBox(this);
     box->setObjectName(QString::fromStdString(name));
-    // A plain check box fills its own background, so that it reads on any skin.
-    box->setAutoFillBackground(true);
+    // The skin shows through the box; its colours are the skin's and the pack's (StyleCheckBox).
     // The canvas keeps the keyboard focus and moves it over the boxes as well.
     box->setFocusPolicy(Qt::NoFocus);
     connect(box, &QCheckBox::clicked, this,
@@ -221,11 +252,9 @@ void MainWindow::PaintFocusRing(QPainter& painter) {
     if (target == nullptr) {
         return;
     }
-    // The skin's focus colour; the usual selection blue where the skin has none.
-    const QColor colour = ToQColor(skinned_.Skin().FocusColour.value_or(RgbColour(0, 120, 215)));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour, 2));
+    painter.setPen(QPen(FocusColour(), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(
         QRectF(target->Left, target->Top, target->Width, target->Height).adjusted(-2, -2, 2, 2), 4,

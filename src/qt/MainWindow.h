@@ -98,6 +98,9 @@ class MainWindow : public QWidget {
     QRegion FollowControls();
     QCheckBox* MakeCheckBox(const std::string& name);
     void ShowCheckBox(const Control& control);
+    // The box's background and indicator in the colour under it, its text in its caption's.
+    void StyleCheckBox(QCheckBox& box, const Control& control) const;
+    QColor FocusColour() const;
     QRect FocusRingArea() const;
     QRect BadgeArea() const;
     void PaintDemoBadge(QPainter& painter);

@@ -254,6 +254,13 @@ void ApplyLanguage(LanguageTable& table, FormModel& form, const WindowState& sta
     }
     ApplyLabels(kStatusLabels, table, form, state, metrics);
     ApplyLabels(kPageLabels, table, form, state, metrics);
+    // The test tone's box takes its caption, look and place from the pack; whether it shows is
+    // the page display's.
+    Control& bee = form.Get("BeeCheckBox");
+    const bool beeShown = bee.Visible;
+    ApplyLanguageEntry(table.MutableEntry(u"LabelBee"), table.Global, bee, LabelState::Released,
+                       metrics);
+    bee.Visible = beeShown;
     const std::string gain = std::to_string(state.Settings.MicGainPercent);
     SetLabelCaption(form.Get("MicValueLabel"), std::u16string(gain.begin(), gain.end()),
                     metrics.Measurer);

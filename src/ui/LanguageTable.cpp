@@ -50,7 +50,7 @@ const std::vector<LanguageSection>& KeyTable() {
         {u"Virtual7ch1",
          kVirtualPage,
          {u"Label7ch1Enable", u"LabelVirtualClockwise", u"LabelVirtualCounterclockwise",
-          u"LabelVirtualEnlarge", u"LabelVirtualNarrow", u"Label7ch1Reset"}},
+          u"LabelVirtualEnlarge", u"LabelVirtualNarrow", u"Label7ch1Reset", u"LabelBee"}},
         {u"About", kEveryPage, {u"LabelAbout", u"LabelWeb"}},
         {u"Main", kEveryPage, {u"LabelWarning", u"LabelWarningNoService", u"LabelWarningNoAccess"}},
         {u"Mic", kMicPage, {u"LabelMicNoBoost"}},
@@ -227,6 +227,8 @@ constexpr LaterKey kLaterKeys[] = {
     {u"LabelTrayLanguage", u"LabelWarning", u"Language"},
     {u"LabelTraySkin", u"LabelWarning", u"Skin"},
     {u"LabelTrayQuit", u"LabelWarning", u"Quit"},
+    // No older key stands where the test tone's box does: it keeps the window's own look.
+    {u"LabelBee", u"", u"Bee"},
 };
 
 void FillLaterKeys(LanguageTable& table) {

@@ -54,7 +54,7 @@ struct PageCase {
 
 const PageCase kPages[] = {
     {1, {480, 272}, IsLight, "EQ60HzSliderImage"},
-    {2, {420, 140}, IsAccent, "EffectButtonNonImage"},
+    {2, {426, 152}, IsAccent, "EffectButtonNonImage"},
     {3, {690, 378}, IsLight, "MicSliderImage"},
     {4, {424, 262}, IsAccent, "VirtualCImage"},
 };

@@ -80,6 +80,9 @@ TEST(LanguageTable, APackWithoutTheNewerStatesShowsThemInEnglishInTheLookOfTheOl
     EXPECT_EQ(old.Entry(u"LabelLEDMultiBreathe").Text, u"Multi breathe");
     EXPECT_EQ(old.Entry(u"LabelVersion").Text, u"Version %1");
     EXPECT_EQ(old.Entry(u"LabelTrayQuit").Text, u"Quit");
+    const LanguageEntry& bee = old.Entry(u"LabelBee");
+    EXPECT_EQ(bee.Text, u"Bee");
+    EXPECT_FALSE(bee.HasLeft) << "the test tone's box moved onto another label's place";
 
     LanguageTable current;
     ASSERT_TRUE(LoadLanguage(folder / "new.ini", false, current));

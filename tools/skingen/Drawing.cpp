@@ -4,6 +4,8 @@
 #include <QRadialGradient>
 #include <cmath>
 
+#include "Layout.h"
+
 namespace skingen {
 
 QImage Render(double width, double height, double scale, const Draw& draw) {
@@ -495,6 +497,108 @@ void Track(QPainter& p, const QRectF& r, const Palette& c, bool lit) {
         p.setBrush(c.Groove);
     }
     p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+namespace {
+
+// The flat plate of switches and choices, edged and tinted with the accent when on.
+void SwitchPlate(QPainter& p, const QRectF& r, const Palette& c, bool on) {
+    const QRectF box = r.adjusted(1.5, 1.5, -1.5, -1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c.Plate);
+    p.drawRoundedRect(box, 7, 7);
+    if (on) {
+        p.setBrush(Alpha(c.Accent, 34));
+        p.drawRoundedRect(box, 7, 7);
+    }
+    p.setPen(QPen(on ? c.Accent : c.PlateEdge, on ? 1.4 : 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box, 7, 7);
+}
+
+// The socket of a switch's knob or of an unlit lamp.
+QColor Socket(const Palette& c) {
+    return c.ButtonBottom.darker(140);
+}
+
+}  // namespace
+
+void Switch(QPainter& p, const QRectF& r, const Palette& c, bool on) {
+    SwitchPlate(p, r, c, on);
+    const QRectF track(r.right() - layout::kPillInset - layout::kPillWidth,
+                       r.center().y() - layout::kPillHeight / 2, layout::kPillWidth,
+                       layout::kPillHeight);
+    const double radius = track.height() / 2;
+    if (on) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Alpha(c.Accent, 70));
+        p.drawRoundedRect(track.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
+        QLinearGradient fill(track.topLeft(), track.bottomLeft());
+        fill.setColorAt(0, c.Accent.lighter(115));
+        fill.setColorAt(1, c.AccentDark);
+        p.setBrush(fill);
+    } else {
+        p.setPen(QPen(c.Ink, 1));
+        p.setBrush(Socket(c));
+    }
+    p.drawRoundedRect(track, radius, radius);
+    const double d = track.height() - 4;
+    const QRectF knob(on ? track.right() - d - 2 : track.left() + 2, track.top() + 2, d, d);
+    p.setPen(Qt::NoPen);
+    p.setBrush(on ? QColor(255, 255, 255) : c.Ink.lighter(135));
+    p.drawEllipse(knob);
+}
+
+void Choice(QPainter& p, const QRectF& r, const Palette& c, bool chosen) {
+    SwitchPlate(p, r, c, chosen);
+    const QPointF lamp(r.left() + layout::kLampInset, r.center().y());
+    const double radius = layout::kLampRadius;
+    if (chosen) {
+        QRadialGradient glow(lamp, radius * 2.4);
+        glow.setColorAt(0, Alpha(c.Accent, 190));
+        glow.setColorAt(1, Alpha(c.Accent, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(lamp, radius * 2.4, radius * 2.4);
+        QRadialGradient face(lamp - QPointF(1.5, 1.5), radius * 1.3);
+        face.setColorAt(0, QColor(255, 255, 255));
+        face.setColorAt(0.5, c.Accent.lighter(130));
+        face.setColorAt(1, c.Accent);
+        p.setPen(QPen(c.AccentDark, 1));
+        p.setBrush(face);
+    } else {
+        p.setPen(QPen(c.Ink, 1));
+        p.setBrush(Socket(c));
+    }
+    p.drawEllipse(lamp, radius, radius);
+}
+
+void LampButton(QPainter& p, const QRectF& r, const Palette& c, bool held) {
+    Button(p, r, c, held ? Look::Pressed : Look::Released, 6);
+    // What is drawn on a held button sinks with it by a pixel.
+    const double sink = held ? 1 : 0;
+    const QPointF bulb(r.left() + 14, r.center().y() - 1 + sink);
+    const QColor warm(0xff, 0xd4, 0x5c);
+    if (held) {
+        QRadialGradient glow(bulb, 9);
+        glow.setColorAt(0, Alpha(warm, 220));
+        glow.setColorAt(1, Alpha(warm, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(bulb, 9, 9);
+    }
+    p.setPen(QPen(held ? warm.lighter(120) : c.Ink, 1));
+    p.setBrush(held ? warm : Socket(c));
+    p.drawEllipse(bulb, 4, 4);
+    p.setPen(QPen(held ? warm : c.Ink, 1.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(bulb + QPointF(-2, 6), bulb + QPointF(2, 6));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(9);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(held ? QColor(255, 255, 255) : QColor(0xc9, 0xd4, 0xdf));
+    p.drawText(QRectF(r.left() + 22, r.top() + sink, r.width() - 26, r.height()), Qt::AlignCenter,
+               QStringLiteral("LED"));
 }
 
 }  // namespace skingen

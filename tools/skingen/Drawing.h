@@ -38,5 +38,12 @@ void Headset(QPainter& p, const QRectF& r, const QColor& ink);
 void Logo(QPainter& p, const QRectF& r, const Palette& c);
 void Knob(QPainter& p, const QRectF& r, const Palette& c);
 void Track(QPainter& p, const QRectF& r, const Palette& c, bool lit);
+// A two-state switch, flat where the push buttons are raised: a pill at its right end, the
+// knob at the left of a dark track when off, at the right of a lit track when on.
+void Switch(QPainter& p, const QRectF& r, const Palette& c, bool on);
+// One choice of a group on the switches' plate: a lamp at its left, lit for the chosen one.
+void Choice(QPainter& p, const QRectF& r, const Palette& c, bool chosen);
+// A push button with a bulb that is lit while the button is held in.
+void LampButton(QPainter& p, const QRectF& r, const Palette& c, bool held);
 
 }  // namespace skingen

@@ -89,6 +89,16 @@ void IconPair(SkinWriter& w, const QString& section, const QString& upKey, const
               [glyph](QPainter& p, const QRectF& r) { glyph(p, r, true); });
 }
 
+// A switch's or a choice's Up picture is its off look, its Down picture its on look.
+using TwoStates = void (*)(QPainter&, const QRectF&, const Palette&, bool);
+
+void SwitchPair(SkinWriter& w, const QString& section, const QString& upKey, const QString& downKey,
+                const QString& stem, const QRectF& box, TwoStates draw) {
+    const Palette& c = w.Colours();
+    IconPair(w, section, upKey, downKey, stem, box,
+             [&c, draw](QPainter& p, const QRectF& r, bool on) { draw(p, r, c, on); });
+}
+
 void MainSection(SkinWriter& w) {
     const Palette& c = w.Colours();
     const QString main = QStringLiteral("Main");
@@ -126,28 +136,13 @@ void MainSection(SkinWriter& w) {
     }
     w.Picture(main, QStringLiteral("LogoImage"), QStringLiteral("logo.png"), l::kLogo,
               [&](QPainter& p, const QRectF& r) { Logo(p, r, c); });
-    const auto ledSwitch = [&c](QPainter& p, const QRectF& r, bool on) {
-        const QRectF pill = r.adjusted(1, 1, -1, -1);
-        p.setPen(QPen(on ? c.AccentDark : c.PanelEdge, 1));
-        p.setBrush(on ? c.AccentDark : QColor(0x1c, 0x21, 0x28));
-        p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-        const double d = pill.height() - 6;
-        const QRectF knob(on ? pill.right() - d - 3 : pill.left() + 3, pill.top() + 3, d, d);
-        p.setPen(Qt::NoPen);
-        p.setBrush(on ? QColor(255, 255, 255) : QColor(0x7d, 0x88, 0x96));
-        p.drawEllipse(knob);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(9);
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(on ? QColor(255, 255, 255) : QColor(0x9a, 0xa6, 0xb3));
-        const QRectF text =
-            on ? QRectF(pill.left() + 4, pill.top(), pill.width() - d - 8, pill.height())
-               : QRectF(knob.right() + 1, pill.top(), pill.width() - d - 8, pill.height());
-        p.drawText(text, Qt::AlignCenter, QStringLiteral("LED"));
-    };
-    IconPair(w, main, QStringLiteral("LedImageUp"), QStringLiteral("LedImageDown"),
-             QStringLiteral("led"), l::kLed, ledSwitch);
+    // The program shows the LED button's Down picture at rest: its setting starts at 1, and a
+    // click flips it on the press and back on the release. So Down is the button at rest, and
+    // Up the button held in, its bulb lit as the headset's LED is while it is held.
+    w.Picture(main, QStringLiteral("LedImageUp"), QStringLiteral("led_held.png"), l::kLed,
+              [&c](QPainter& p, const QRectF& r) { LampButton(p, r, c, true); });
+    w.Picture(main, QStringLiteral("LedImageDown"), QStringLiteral("led_rest.png"), l::kLed,
+              [&c](QPainter& p, const QRectF& r) { LampButton(p, r, c, false); });
     for (int page = 1; page <= 4; ++page) {
         w.Picture(
             main, QStringLiteral("MainLeftImage%1").arg(page),
@@ -193,12 +188,12 @@ void EqSection(SkinWriter& w) {
                       Plate(p, QRectF(centre - 31 - plates.left(), 0, 62, 20), c, 5);
                   }
               });
-    ButtonPair(w, eq, QStringLiteral("EQEQENImageUp"), QStringLiteral("EQEQENImageDown"),
-               QStringLiteral("toggle"), l::kEqEnable, Look::On);
-    ButtonPair(w, eq, QStringLiteral("EQ3DENImageUp"), QStringLiteral("EQ3DENImageDown"),
-               QStringLiteral("toggle"), l::kEq3dEnable, Look::On);
+    SwitchPair(w, eq, QStringLiteral("EQEQENImageUp"), QStringLiteral("EQEQENImageDown"),
+               QStringLiteral("switch"), l::kEqEnable, Switch);
+    SwitchPair(w, eq, QStringLiteral("EQ3DENImageUp"), QStringLiteral("EQ3DENImageDown"),
+               QStringLiteral("switch"), l::kEq3dEnable, Switch);
     ButtonPair(w, eq, QStringLiteral("EQResetImageUp"), QStringLiteral("EQResetImageDown"),
-               QStringLiteral("toggle"), l::kEqReset, Look::Pressed);
+               QStringLiteral("reset"), l::kEqReset, Look::Pressed);
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
         ButtonPair(w, eq, QStringLiteral("EQS%1ImageUp").arg(n),
@@ -286,9 +281,9 @@ void EffectSection(SkinWriter& w) {
               [&](QPainter& p, const QRectF& r) { Well(p, r, c); });
     for (int i = 0; i < 5; ++i) {
         const QRectF box = l::kEffectButtonsTop.translated(0, l::kEffectStep * i);
-        ButtonPair(w, effect, QStringLiteral("EffectButton%1ImageUp").arg(kRooms[i]),
+        SwitchPair(w, effect, QStringLiteral("EffectButton%1ImageUp").arg(kRooms[i]),
                    QStringLiteral("EffectButton%1ImageDown").arg(kRooms[i]), QStringLiteral("room"),
-                   box, Look::On);
+                   box, Choice);
     }
     for (int i = 0; i < 4; ++i) {
         const double y = l::kEffectButtonsTop.bottom() + l::kEffectStep * i +
@@ -310,10 +305,10 @@ void MicSection(SkinWriter& w) {
     const QString mic = QStringLiteral("Mic");
     w.Picture(mic, QStringLiteral("Back_MicImage"), QStringLiteral("page_mic.png"), l::kMicLevel,
               [&](QPainter& p, const QRectF& r) { Track(p, r, c, false); });
-    ButtonPair(w, mic, QStringLiteral("MicBoostImageUp"), QStringLiteral("MicBoostImageDown"),
-               QStringLiteral("wide"), l::kMicBoost, Look::On);
-    ButtonPair(w, mic, QStringLiteral("MicMuteImageUp"), QStringLiteral("MicMuteImageDown"),
-               QStringLiteral("wide"), l::kMicMute, Look::On);
+    SwitchPair(w, mic, QStringLiteral("MicBoostImageUp"), QStringLiteral("MicBoostImageDown"),
+               QStringLiteral("switch_wide"), l::kMicBoost, Switch);
+    SwitchPair(w, mic, QStringLiteral("MicMuteImageUp"), QStringLiteral("MicMuteImageDown"),
+               QStringLiteral("switch_wide"), l::kMicMute, Switch);
     w.Picture(mic, QStringLiteral("MicButtonLineImage"), QStringLiteral("divider.png"),
               l::kMicDivider, [&](QPainter& p, const QRectF& r) { p.fillRect(r, c.PanelEdge); });
     w.Picture(mic, QStringLiteral("MicPicImage"), QStringLiteral("microphone.png"), l::kMicPicture,
@@ -359,15 +354,19 @@ void VirtualSection(SkinWriter& w) {
     const QString virt = QStringLiteral("Virtual7ch1");
     const QRectF column(l::kVirtualButtonsTop.left() - 8, l::kVirtualButtonsTop.top() - 8,
                         l::kVirtualButtonsTop.width() + 16,
-                        l::kVirtualStep * 5 + l::kVirtualButtonsTop.height() + 16);
+                        l::kBeePlate.bottom() - l::kVirtualButtonsTop.top() + 16);
     w.Picture(virt, QStringLiteral("Back_Virtual7p1Image"), QStringLiteral("well_virtual.png"),
-              column, [&](QPainter& p, const QRectF& r) { Well(p, r, c); });
+              column, [&](QPainter& p, const QRectF& r) {
+                  Well(p, r, c);
+                  // The test tone's check box takes its background from this plate.
+                  Plate(p, l::kBeePlate.translated(-column.topLeft()), c);
+              });
     const auto button = [&](int index) {
         return l::kVirtualButtonsTop.translated(0, l::kVirtualStep * index);
     };
-    ButtonPair(w, virt, QStringLiteral("VirtualEnableImageUp"),
-               QStringLiteral("VirtualEnableImageDown"), QStringLiteral("side"), button(0),
-               Look::On);
+    SwitchPair(w, virt, QStringLiteral("VirtualEnableImageUp"),
+               QStringLiteral("VirtualEnableImageDown"), QStringLiteral("switch_side"), button(0),
+               Switch);
     const char* const switches[] = {"VirtualClockwise", "VirtualCounterclockwise", "VirtualNarrow",
                                     "VirtualEnlarge", "VirtualReset"};
     for (int i = 0; i < 5; ++i) {
@@ -632,7 +631,8 @@ Texts English() {
             {"TrayHide", "Hide Vocatra"},
             {"TrayLanguage", "Language"},
             {"TraySkin", "Skin"},
-            {"TrayQuit", "Quit"}};
+            {"TrayQuit", "Quit"},
+            {"Bee", "Bee"}};
 }
 
 Texts German() {
@@ -776,7 +776,8 @@ Texts German() {
             {"TrayHide", "Vocatra ausblenden"},
             {"TrayLanguage", "Sprache"},
             {"TraySkin", "Design"},
-            {"TrayQuit", "Beenden"}};
+            {"TrayQuit", "Beenden"},
+            {"Bee", "Biene"}};
 }
 
 // `homepage` is the project's web address, which the About dialog shows; empty shows none.
@@ -786,6 +787,8 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t, const QStr
     const QColor white(0xff, 0xff, 0xff);
     const QColor muted(0x93, 0xa1, 0xb0);
     const QColor accent(0x2b, 0xb8, 0xf0);
+    // Captions of switches and choices are dimmer while off.
+    const QColor off(0xa9, 0xb6, 0xc4);
     LanguageWriter w(scale, QStringLiteral("DejaVu Sans"), 9);
     w.Global(text, white);
     const QString main = QStringLiteral("Main");
@@ -822,10 +825,10 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t, const QStr
     w.Text(main, QStringLiteral("DeviceOutLabel"), QString());
 
     const QString eq = QStringLiteral("EQ");
-    w.Label(eq, QStringLiteral("LabelEQEnable"), t[QStringLiteral("EQEnable")], l::kEqEnable,
-            Place::Centred, 9, true);
-    w.Label(eq, QStringLiteral("LableEQ3DEnable"), t[QStringLiteral("EQ3DEnable")], l::kEq3dEnable,
-            Place::Centred, 9, true);
+    w.Label(eq, QStringLiteral("LabelEQEnable"), t[QStringLiteral("EQEnable")],
+            l::SwitchCaption(l::kEqEnable), Place::Centred, 9, true, off, white);
+    w.Label(eq, QStringLiteral("LableEQ3DEnable"), t[QStringLiteral("EQ3DEnable")],
+            l::SwitchCaption(l::kEq3dEnable), Place::Centred, 9, true, off, white);
     w.Label(eq, QStringLiteral("LabelEQReset"), t[QStringLiteral("Reset")], l::kEqReset,
             Place::Centred, 9, true);
     for (int i = 0; i < 4; ++i) {
@@ -848,13 +851,14 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t, const QStr
                                       "LabelEffectStoneGallery"};
     for (int i = 0; i < 5; ++i) {
         w.Label(effect, QLatin1String(effectKeys[i]), t[kRooms[i]],
-                l::kEffectButtonsTop.translated(0, l::kEffectStep * i), Place::Centred, 9, true);
+                l::ChoiceCaption(l::kEffectButtonsTop.translated(0, l::kEffectStep * i)),
+                Place::Centred, 9, true, off, white);
     }
     const QString mic = QStringLiteral("Mic");
-    w.Label(mic, QStringLiteral("LabelMicBoost"), t[QStringLiteral("MicBoost")], l::kMicBoost,
-            Place::Centred, 9, true);
-    w.Label(mic, QStringLiteral("LabelMicMute"), t[QStringLiteral("MicMute")], l::kMicMute,
-            Place::Centred, 9, true);
+    w.Label(mic, QStringLiteral("LabelMicBoost"), t[QStringLiteral("MicBoost")],
+            l::SwitchCaption(l::kMicBoost), Place::Centred, 9, true, off, white);
+    w.Label(mic, QStringLiteral("LabelMicMute"), t[QStringLiteral("MicMute")],
+            l::SwitchCaption(l::kMicMute), Place::Centred, 9, true, off, white);
     w.Label(mic, QStringLiteral("LabelMicGain"), t[QStringLiteral("MicGain")], l::kMicGainPlate,
             Place::Centred, 9, false);
     w.Label(mic, QStringLiteral("LabelMicValue"), QStringLiteral("0"), l::kMicValue, Place::Centred,
@@ -865,10 +869,14 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t, const QStr
         "LabelVirtualNarrow", "LabelVirtualEnlarge",   "Label7ch1Reset"};
     const char* const virtualTexts[] = {"7ch1Enable", "Clockwise", "Counterclockwise",
                                         "Narrow",     "Enlarge",   "Reset"};
-    for (int i = 0; i < 6; ++i) {
+    w.Label(virt, QLatin1String(virtualKeys[0]), t[QLatin1String(virtualTexts[0])],
+            l::SwitchCaption(l::kVirtualButtonsTop), Place::Centred, 8, true, off, white);
+    for (int i = 1; i < 6; ++i) {
         w.Label(virt, QLatin1String(virtualKeys[i]), t[QLatin1String(virtualTexts[i])],
                 l::kVirtualButtonsTop.translated(0, l::kVirtualStep * i), Place::Centred, 8, true);
     }
+    w.Label(virt, QStringLiteral("LabelBee"), t[QStringLiteral("Bee")],
+            l::kBeePlate.adjusted(8, 0, -8, 0), Place::Centred, 9, false);
     // The About dialog has the classic light face, unlike the window.
     w.Text(QStringLiteral("About"), QStringLiteral("LabelAbout"), t[QStringLiteral("About")],
            QColor(0x1f, 0x23, 0x28));

@@ -30,9 +30,24 @@ inline const std::array<QRectF, 4> kTabs{QRectF(396, 68, 90, 28), QRectF(490, 68
 inline const QRectF kLedTab(772, 68, 28, 28);
 inline const QRectF kPanel(392, 104, 411, 393);
 
+// A two-state switch carries a pill at its right end, one choice of a group a lamp at its
+// left; their captions keep clear of them.
+inline constexpr double kPillWidth = 24;
+inline constexpr double kPillHeight = 13;
+inline constexpr double kPillInset = 8;
+inline constexpr double kLampInset = 16;  // from the left edge to the lamp's middle
+inline constexpr double kLampRadius = 5;
+
+inline QRectF SwitchCaption(const QRectF& box) {
+    return box.adjusted(3, 0, -(kPillWidth + kPillInset + 3), 0);
+}
+inline QRectF ChoiceCaption(const QRectF& box) {
+    return box.adjusted(kLampInset + kLampRadius + 6, 0, -6, 0);
+}
+
 // Equalizer page.
-inline const QRectF kEqEnable(408, 120, 104, 30);
-inline const QRectF kEq3dEnable(520, 120, 104, 30);
+inline const QRectF kEqEnable(408, 120, 124, 30);
+inline const QRectF kEq3dEnable(540, 120, 124, 30);
 inline const QRectF kEqReset(683, 120, 104, 30);
 inline const QRectF kEqScale(404, 166, 40, 228);
 inline constexpr double kBarTop = 172;
@@ -51,10 +66,10 @@ inline constexpr double kEffectStep = 72;
 inline const QRectF kRoomPicture(574, 122, 213, 348);
 
 // Microphone page.
-inline const QRectF kMicPicture(408, 122, 160, 200);
-inline const QRectF kMicBoost(408, 338, 160, 34);
-inline const QRectF kMicMute(408, 384, 160, 34);
-inline const QRectF kMicDivider(586, 122, 1, 296);
+inline const QRectF kMicPicture(408, 122, 172, 200);
+inline const QRectF kMicBoost(408, 338, 172, 34);
+inline const QRectF kMicMute(408, 384, 172, 34);
+inline const QRectF kMicDivider(594, 122, 1, 296);
 inline const QRectF kMicGainPlate(604, 122, 183, 30);
 inline const QRectF kMicScale(608, 168, 44, 228);
 inline constexpr double kMicBarX = 690;
@@ -65,8 +80,10 @@ inline const QRectF kMicLevel(408, 446, 379, 12);
 inline const QRectF kField(408, 140, 250, 250);
 inline constexpr double kSpeakerSize = 28;
 inline constexpr double kFieldRadius = 100;
-inline const QRectF kVirtualButtonsTop(674, 122, 113, 40);
+inline const QRectF kVirtualButtonsTop(670, 122, 119, 40);
 inline constexpr double kVirtualStep = 54;
+// The test tone's check box sits on a plate at the foot of the button column.
+inline const QRectF kBeePlate(670, 446, 119, 30);
 
 }  // namespace layout
 }  // namespace skingen
