@@ -34,6 +34,8 @@ struct Axes {
     }
 };
 
+// The band sliders come in reading order, lowest band first; each gain is the one the window
+// reads out for its slider.
 std::vector<PeakingBand> BandsShown(const FormModel& form, const SkinTable& skin, bool enabled) {
     std::vector<PeakingBand> bands;
     for (const InteractiveControl& item : InteractiveControls()) {
