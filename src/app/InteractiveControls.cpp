@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "features/SliderMath.h"
 
@@ -258,6 +259,23 @@ SliderValue ValueOf(const FormModel& form, const SkinTable& skin, const Interact
             break;
     }
     return {};
+}
+
+std::u16string ValueText(const InteractiveControl& item, const SliderValue& value) {
+    char text[32];
+    switch (item.Slider) {
+        case SliderKind::EqBand:
+            std::snprintf(text, sizeof text, "%s%.1f dB", value.Value > 0 ? "+" : "", value.Value);
+            break;
+        case SliderKind::MicGain:
+            std::snprintf(text, sizeof text, "%.0f %%", value.Value);
+            break;
+        default:
+            std::snprintf(text, sizeof text, "%.0f", value.Value);
+            break;
+    }
+    const std::string_view ascii(text);
+    return {ascii.begin(), ascii.end()};
 }
 
 }  // namespace vocatra

@@ -83,5 +83,7 @@ struct SliderTravel {
 };
 SliderTravel TravelOf(const SkinTable& skin, SliderKind kind);
 SliderValue ValueOf(const FormModel& form, const SkinTable& skin, const InteractiveControl& item);
+// The value as the window shows it and a screen reader says it: "+6.0 dB", "75 %", "12".
+std::u16string ValueText(const InteractiveControl& item, const SliderValue& value);
 
 }  // namespace vocatra

@@ -296,6 +296,7 @@ void TAudioMainForm::FollowSkin() {
     // another travel.
     eq_.ShowEqSliders(Settings().CurrentPreset);
     d3_.Show3dSliders();
+    mic_.FollowSkin();
     field_.FollowSkin();
     tone_.FollowSkin();
     // Showing the states above made their pictures visible on every page.

@@ -80,6 +80,10 @@ void Microphone::SetMicGainFromSlider() {
     Send(MicOperation::ReadGain);
 }
 
+void Microphone::FollowSkin() {
+    ShowGain(p_.Face.MutableState().Settings.MicGainPercent);
+}
+
 void Microphone::OpenCapture() {
     if (captureOpen_) {
         return;
@@ -183,6 +187,8 @@ void Microphone::ShowLevel(std::string_view block) {
     const std::int32_t length = p_.Face.Skin().MicProgressLength;
     Control& bar = p_.Face.Form().Get("MicProgressImage");
     bar.Width = LevelBarWidth(CaptureLevel(block, length), length, bar.Width);
+    // The colour says how loud: green, yellow, then red near full scale, wherever the bar ends.
+    bar.FullWidth = length;
 }
 
 }  // namespace vocatra

@@ -48,6 +48,8 @@ class Microphone {
     void ToggleMicMute();
     // The gain from the slider's place: written, then read back.
     void SetMicGainFromSlider();
+    // A skin applied afresh puts the slider at its design place: back where the shown gain is.
+    void FollowSkin();
     // Level meter recording; opening an open one or closing a closed one does nothing.
     void OpenCapture();
     void CloseCapture();

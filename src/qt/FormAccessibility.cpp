@@ -37,19 +37,6 @@ QAccessible::Role RoleOf(ControlRole role) {
     return QAccessible::Button;
 }
 
-QString ValueText(const InteractiveControl& item, const SliderValue& value) {
-    switch (item.Slider) {
-        case SliderKind::EqBand:
-            return QStringLiteral("%1%2 dB")
-                .arg(value.Value > 0 ? QStringLiteral("+") : QString())
-                .arg(value.Value, 0, 'f', 1);
-        case SliderKind::MicGain:
-            return QStringLiteral("%1 %").arg(value.Value);
-        default:
-            return QString::number(value.Value);
-    }
-}
-
 // A part of the painted window without children of its own; Qt owns it once registered.
 class PaintedAccessible : public QAccessibleInterface {
   public:
@@ -96,7 +83,8 @@ class ControlAccessible final : public PaintedAccessible,
                 return ToQString(TipText(skinned.Language(), item_));
             case QAccessible::Value:
                 return item_.Role == ControlRole::Slider
-                           ? ValueText(item_, ValueOf(skinned.Form(), skinned.Skin(), item_))
+                           ? ToQString(
+                                 ValueText(item_, ValueOf(skinned.Form(), skinned.Skin(), item_)))
                            : QString();
             default:
                 return QString();

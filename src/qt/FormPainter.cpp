@@ -19,6 +19,14 @@ void PaintPicture(QPainter& painter, const Control& control) {
         return;
     }
     const QImage& image = picture->ImageFor(control.Transparent);
+    if (control.Stretch && control.FullWidth > 0) {
+        painter.save();
+        painter.setClipRect(Box(control), Qt::IntersectClip);
+        painter.drawImage(QRect(control.Left, control.Top, control.FullWidth, control.Height),
+                          image);
+        painter.restore();
+        return;
+    }
     if (control.Stretch) {
         painter.drawImage(Box(control), image);
         return;

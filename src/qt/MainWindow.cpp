@@ -14,9 +14,11 @@
 #include <QWindow>
 
 #include "app/KeyboardControl.h"
+#include "app/PointerDispatch.h"
 #include "common/Diagnostics.h"
 #include "common/Text.h"
 #include "platform/linux/ProcessUsage.h"
+#include "qt/EqCurvePainter.h"
 #include "qt/FormKeys.h"
 #include "qt/FormPainter.h"
 #include "qt/QtTextMeasurer.h"
@@ -116,9 +118,16 @@ QRegion MainWindow::FollowControls() {
             shown_[i] = controls[i];
         }
     }
-    // The ring and the badge are painted over the controls and move on their own.
-    for (auto [now, before] :
-         {std::pair{FocusRingArea(), &ring_}, std::pair{BadgeArea(), &badge_}}) {
+    // The curve, the ring, the badge and the band's readout are painted over the controls and
+    // move on their own.
+    EqCurve curve = CurveOf(skinned_.Form(), skinned_.Skin(), skinned_.State());
+    if (const std::optional<RegionRect> moved = ChangedArea(curve_, curve)) {
+        changed +=
+            QRect(QPoint(moved->Left, moved->Top), QPoint(moved->Right - 1, moved->Bottom - 1));
+        curve_ = std::move(curve);
+    }
+    for (auto [now, before] : {std::pair{FocusRingArea(), &ring_}, std::pair{BadgeArea(), &badge_},
+                               std::pair{ReadoutArea(), &readout_}}) {
         if (now != *before) {
             changed += *before;
             changed += now;
@@ -198,6 +207,10 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     }
     painter.fillRect(rect(), Qt::black);
     PaintForm(painter, skinned_.Form(), event->rect());
+    PaintEqCurve(painter, curve_);
+    if (const InteractiveControl* band = ReadoutBand()) {
+        PaintReadout(painter, ReadoutOf(skinned_.Form(), skinned_.Skin(), skinned_.State(), *band));
+    }
     if (hasFocus()) {
         PaintFocusRing(painter);
     }
@@ -234,6 +247,29 @@ void MainWindow::PaintDemoBadge(QPainter& painter) {
     painter.setFont(font);
     painter.drawText(badge, Qt::AlignCenter, QStringLiteral("DEMO"));
     painter.restore();
+}
+
+const InteractiveControl* MainWindow::ReadoutBand() const {
+    const auto isBand = [](const InteractiveControl* item) {
+        return item != nullptr && item->Slider == SliderKind::EqBand;
+    };
+    if (drag_ != nullptr && drag_->Active && drag_->DragMode == DragState::EqBand) {
+        for (const InteractiveControl& item : InteractiveControls()) {
+            if (item.Control == drag_->Control) {
+                return isBand(&item) ? &item : nullptr;
+            }
+        }
+    }
+    const InteractiveControl* focused =
+        keyboard_ != nullptr && hasFocus() ? keyboard_->Focused() : nullptr;
+    return isBand(focused) && Target(skinned_.Form(), *focused) != nullptr ? focused : nullptr;
+}
+
+QRect MainWindow::ReadoutArea() const {
+    const InteractiveControl* band = ReadoutBand();
+    return band != nullptr
+               ? ReadoutOf(skinned_.Form(), skinned_.Skin(), skinned_.State(), *band).Box
+               : QRect();
 }
 
 QRect MainWindow::FocusRingArea() const {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/EqCurve.h"
 #include "app/SkinnedWindow.h"
 #include "qt/FormAccessibility.h"
 
@@ -17,6 +18,8 @@ class QCheckBox;
 namespace vocatra {
 
 class KeyboardControl;
+struct DragState;
+struct InteractiveControl;
 
 // The borderless main window: one canvas that paints the skinned form in z-order, shaped by
 // the skin's region, with the plain check boxes as child widgets placed by the form. It
@@ -36,6 +39,8 @@ class MainWindow : public QWidget {
     // From now on keys and the wheel act on the form.
     void AttachKeyboard(KeyboardControl& keyboard);
     KeyboardControl* Keyboard() const { return keyboard_; }
+    // From now on a band slider that is dragged shows its value beside it.
+    void AttachDrag(const DragState& drag) { drag_ = &drag; }
     const SkinnedWindow& Skinned() const { return skinned_; }
     FormAccessibility& Accessibility() { return *accessibility_; }
 
@@ -103,6 +108,9 @@ class MainWindow : public QWidget {
     QColor FocusColour() const;
     QRect FocusRingArea() const;
     QRect BadgeArea() const;
+    // The band slider whose value shows beside it: the one dragged, else the one focused.
+    const InteractiveControl* ReadoutBand() const;
+    QRect ReadoutArea() const;
     void PaintDemoBadge(QPainter& painter);
     void PaintFocusRing(QPainter& painter);
     void ShowTooltip(const QHelpEvent& event);
@@ -123,8 +131,11 @@ class MainWindow : public QWidget {
     std::vector<Control> shown_;
     QRect ring_;
     QRect badge_;
+    QRect readout_;
+    EqCurve curve_;
     std::function<bool()> notificationArea_;
     KeyboardControl* keyboard_ = nullptr;
+    const DragState* drag_ = nullptr;
     std::unique_ptr<FormAccessibility> accessibility_;
     int wheelRest_ = 0;  // eighths of a degree short of a whole notch
 };

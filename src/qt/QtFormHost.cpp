@@ -36,6 +36,7 @@ void QtFormHost::Attach(TAudioMainForm& form, MainWindow& window, DeviceMonitor&
     boot_ = boot;
     dialogs_ = std::make_unique<SecondaryDialogs>(form.Window(), window);
     window.AttachKeyboard(form.Keyboard());
+    window.AttachDrag(form.Pointer().Drag());
     connect(&window, &MainWindow::pointerPressed, this, [this](QPoint client, QPoint screen) {
         form_->OnPointerPress(client.x(), client.y(), screen.x(), screen.y());
         Refresh();

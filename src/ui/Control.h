@@ -43,6 +43,9 @@ struct Control {
     bool Stretch = false;
     bool Transparent = false;
     bool AutoSize = false;
+    // When set, a stretched picture spans this width from the control's left edge and shows
+    // only the part within the control: a level bar lights the part of its gradient it reaches.
+    std::int32_t FullWidth = 0;
     PicturePtr Image;
 
     // Labels and check boxes.

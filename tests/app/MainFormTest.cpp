@@ -972,6 +972,17 @@ TEST_F(MainFormMicrophoneTest, StartUpReadsTheMicrophoneAndTheMicTabAloneRecords
     EXPECT_EQ(form.Settings().MicMute, 1);
 }
 
+// A screenshot's page comes with the skin applied afresh: the gain slider stands at the value
+// its box shows, not at the skin's design place.
+TEST_F(MainFormMicrophoneTest, APageSelectedForAScreenshotShowsTheGainSliderAtItsValue) {
+    TAudioMainForm& form = Start();
+    ASSERT_TRUE(form.SelectPage(3));
+    const SkinTable& skin = form.Window().Skin();
+    EXPECT_EQ(form.Window().Form().Get("MicValueLabel").Caption, u"40");
+    EXPECT_EQ(form.Window().Form().Get("MicSliderImage").Top,
+              skin.MicSliderTop + skin.MicSliderTravel - 40 * skin.MicSliderTravel / 100);
+}
+
 TEST_F(MainFormMicrophoneTest, BoostMuteAndTheGainSliderReachTheDevice) {
     TAudioMainForm& form = Start();
     Click("PageMicLabel");

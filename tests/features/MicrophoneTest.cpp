@@ -206,6 +206,7 @@ TEST_F(MicrophoneTest, TheLevelBarFollowsTheRecordingOnlyWhileItIsOpen) {
     device_.FeedBlock(square);
     mic_.OnSoundServerEvents();
     EXPECT_EQ(bar.Width, 198);
+    EXPECT_EQ(bar.FullWidth, 200);  // the picture spans the whole bar at any level
     device_.FeedBlock(std::string(400, '\x80'));
     mic_.OnSoundServerEvents();
     EXPECT_EQ(bar.Width, 0);

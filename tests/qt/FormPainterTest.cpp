@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
+#include "features/CaptureLevel.h"
 #include "qt/QtPictureLoader.h"
 
 namespace vocatra {
@@ -84,6 +88,57 @@ TEST(FormPainter, PaintsPicturesLabelsSeparatorsAndSwatchesInOrder) {
     EXPECT_EQ(canvas.pixelColor(72, 55), QColor(Qt::black));
     EXPECT_EQ(canvas.pixelColor(100, 60), QColor(Qt::green));
     EXPECT_EQ(canvas.pixelColor(90, 55), QColor(Qt::black));
+}
+
+// The shipped level bars light as much of their gradient as the sound reaches: a quiet square
+// wave ends green, a full-scale one red; across every shipped skin and pack set.
+TEST(FormPainter, TheLevelBarsColourSaysHowLoud) {
+    struct Case {
+        double Dbfs;
+        bool Green;  // else red
+    };
+    const Case cases[] = {{-40, true}, {0, false}};
+    const std::filesystem::path skins = std::filesystem::path(VOCATRA_TEST_PROGRAM_DIR) / "Skin";
+    int bars = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(skins)) {
+        if (entry.path().filename() != "level.png") {
+            continue;
+        }
+        ++bars;
+        QtPictureLoader loader;
+        const auto picture = loader.Load(entry.path());
+        ASSERT_TRUE(picture) << entry.path();
+        const int length = int((*picture)->Width());
+        for (const Case& c : cases) {
+            const int swing = int(std::lround(128 * std::pow(10.0, c.Dbfs / 20)));
+            std::string block;
+            for (int i = 0; i < 200; ++i) {
+                block += {char(std::max(128 - swing, 0)), char(std::min(128 + swing, 255))};
+            }
+            Control bar =
+                At(ControlKind::Picture, "MicProgressImage", 0, 0, 0, int((*picture)->Height()));
+            bar.Stretch = bar.Transparent = true;
+            bar.Image = *picture;
+            bar.FullWidth = length;
+            bar.Width = LevelBarWidth(CaptureLevel(block, length), length, 0);
+            ASSERT_GT(bar.Width, 3);
+            const FormModel form(length, bar.Height, {bar});
+            QImage canvas(length, bar.Height, QImage::Format_ARGB32_Premultiplied);
+            canvas.fill(Qt::black);
+            QPainter painter(&canvas);
+            PaintForm(painter, form);
+            painter.end();
+            const QColor lit = canvas.pixelColor(bar.Width - 4, bar.Height / 2);
+            EXPECT_EQ(lit.green() > lit.red() + 60, c.Green)
+                << entry.path() << " at " << c.Dbfs << " dBFS: " << lit.name().toStdString();
+            EXPECT_EQ(lit.red() > lit.green() + 60, !c.Green)
+                << entry.path() << " at " << c.Dbfs << " dBFS: " << lit.name().toStdString();
+            if (bar.Width + 1 < length) {
+                EXPECT_EQ(canvas.pixelColor(bar.Width + 1, bar.Height / 2), QColor(Qt::black));
+            }
+        }
+    }
+    EXPECT_GE(bars, 2);
 }
 
 }  // namespace

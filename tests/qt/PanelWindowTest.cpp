@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,8 +15,12 @@
 #include <unistd.h>
 
 #include "PanelWindowFixture.h"
+#include "app/EqCurve.h"
+#include "app/InteractiveControls.h"
 #include "common/Diagnostics.h"
 #include "common/Text.h"
+#include "qt/EqCurvePainter.h"
+#include "qt/FormPainter.h"
 #include "qt/StartUp.h"
 #include "qt/TrayIcon.h"
 #include "support/ProgramRun.h"
@@ -209,6 +214,84 @@ TEST_F(PanelWindow, ASliderDragRepaintsOnlyWhatChanged) {
     QApplication::processEvents();
     EXPECT_TRUE(paints.Area.isEmpty());
     Mouse(QEvent::MouseButtonRelease, before.center(), Qt::NoButton);
+}
+
+int Distance(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
+}
+
+// Pixels of `rect` that differ between two pictures of the window.
+int Differing(const QImage& a, const QImage& b, const QRect& rect) {
+    int differing = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            differing += Distance(a.pixelColor(x, y), b.pixelColor(x, y)) > 24 ? 1 : 0;
+        }
+    }
+    return differing;
+}
+
+// The Equalizer page's picture carries the bands' response: flat and faint while EQ is off,
+// bright when on, rising at the top end while the 12 kHz band is dragged to +12, repainted only
+// where it moved, with the band's value in dB beside its knob.
+TEST_F(PanelWindow, TheEqualizerCurveFollowsTheBandsAndTheSwitch) {
+    Start(DeviceWorld::Demo);
+    window_->show();
+    QApplication::processEvents();
+    const SkinnedWindow& skinned = form_->Window();
+    const Control& picture = skinned.Form().Get("MainLeftImage");
+    const QRect box(picture.Left, picture.Top, picture.Width, picture.Height);
+    const EqCurve flat = CurveOf(skinned.Form(), skinned.Skin(), skinned.State());
+    ASSERT_TRUE(flat.Shown);
+    const QColor line = ToQColor(flat.Line);
+    const QPoint middle(box.center().x(), int(std::lround(flat.ZeroY)));
+    const QImage off = window_->Render();
+    Click("EQEQENImage");
+    ASSERT_EQ(form_->Settings().EqEnabled, 1);
+    QApplication::processEvents();
+    const QImage on = window_->Render();
+    EXPECT_LT(Distance(on.pixelColor(middle), line) + 100, Distance(off.pixelColor(middle), line));
+
+    PaintRecorder paints;
+    window_->installEventFilter(&paints);
+    const Control& slider = skinned.Form().Get("EQ12000HzSliderImage");
+    const QPoint grip(slider.Left + slider.Width / 2, slider.Top + slider.Height / 2);
+    Mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, grip - QPoint(0, 5000), Qt::LeftButton);
+    QApplication::processEvents();
+    const QRegion repainted = paints.Area;  // before a picture of the window paints it all
+    const QImage raised = window_->Render();
+    const InteractiveControl* band = nullptr;
+    for (const InteractiveControl& item : InteractiveControls()) {
+        band = item.Control == slider.Name ? &item : band;
+    }
+    ASSERT_NE(band, nullptr);
+    const BandReadout readout = ReadoutOf(skinned.Form(), skinned.Skin(), skinned.State(), *band);
+    QString said;  // what a screen reader says of the same slider
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window_.get());
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (root->child(i)->text(QAccessible::Name) == QStringLiteral("12 kHz")) {
+            said = root->child(i)->text(QAccessible::Value);
+        }
+    }
+    Mouse(QEvent::MouseButtonRelease, grip, Qt::NoButton);
+
+    const QRect lows(box.left(), box.top(), box.width() / 4, box.height());
+    const QRect highs(box.right() - box.width() / 5, box.top(), box.width() / 5, box.height());
+    EXPECT_EQ(Differing(on, raised, lows), 0);
+    EXPECT_GT(Differing(on, raised, highs), highs.height());
+    const EqCurve boosted = CurveOf(skinned.Form(), skinned.Skin(), skinned.State());
+    EXPECT_LT(boosted.Marks[4].Y, flat.ZeroY - box.height() / 4.0);
+    // The line itself, between the 12 kHz mark and the end.
+    const CurvePoint high = boosted.Points[boosted.Points.size() * 19 / 20];
+    EXPECT_LT(Distance(raised.pixelColor(int(high.X), int(high.Y)), line), 90);
+    EXPECT_TRUE((repainted & lows).isEmpty());
+    EXPECT_FALSE((repainted & highs).isEmpty());
+
+    EXPECT_EQ(readout.Text, QStringLiteral("+12.0 dB"));
+    EXPECT_EQ(said, readout.Text);
+    EXPECT_EQ(raised.pixelColor(readout.Box.left() + 2, readout.Box.center().y()), readout.Plate);
 }
 
 TEST_F(PanelWindow, ABackgroundDragMovesTheWindowItselfWhereThePlatformCannot) {

@@ -175,35 +175,8 @@ void Hero(QPainter& p, const QRectF& r, const Palette& c, int page) {
     Grid(p, r, c.HeroInk);
     const QPointF centre = r.center();
     switch (page) {
-        case 1: {  // a response curve over the bands
-            QPainterPath curve;
-            const QRectF band = r.adjusted(24, 40, -24, -40);
-            curve.moveTo(band.left(), band.center().y() + 10);
-            curve.cubicTo(band.left() + band.width() * 0.2, band.top(),
-                          band.left() + band.width() * 0.35, band.top() + 10, band.center().x(),
-                          band.center().y());
-            curve.cubicTo(band.left() + band.width() * 0.65, band.bottom() - 10,
-                          band.left() + band.width() * 0.8, band.bottom(), band.right(),
-                          band.center().y() - 20);
-            QPainterPath area = curve;
-            area.lineTo(band.right(), r.bottom() - 12);
-            area.lineTo(band.left(), r.bottom() - 12);
-            area.closeSubpath();
-            QLinearGradient fill(r.topLeft(), r.bottomLeft());
-            fill.setColorAt(0, Alpha(c.Accent, 90));
-            fill.setColorAt(1, Alpha(c.Accent, 0));
-            p.setPen(Qt::NoPen);
-            p.setBrush(fill);
-            p.drawPath(area);
-            Glyph(p, curve, Alpha(c.Accent, 70), 9);
-            Glyph(p, curve, c.HeroInk, 3);
-            for (int i = 0; i < 5; ++i) {
-                const double x = band.left() + band.width() * (0.1 + 0.2 * i);
-                p.setPen(QPen(Alpha(c.HeroInk, 120), 1, Qt::DashLine));
-                p.drawLine(QPointF(x, r.top() + 20), QPointF(x, r.bottom() - 20));
-            }
+        case 1:  // the window draws the equalizer's response over the grid
             break;
-        }
         case 2: {  // sound spreading in a room
             for (int i = 5; i >= 1; --i) {
                 p.setPen(QPen(Alpha(c.HeroInk, 40 + 36 * (5 - i)), 2.5));

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPainter>
+#include <QRect>
+
+#include "app/EqCurve.h"
+#include "app/InteractiveControls.h"
+
+namespace vocatra {
+
+// Draws the equalizer's response over the page's picture: a glowing line with a soft fill down
+// to the 0 dB line and a mark at each band, all faint while EQ is off.
+void PaintEqCurve(QPainter& painter, const EqCurve& curve);
+
+// The small label that shows a band slider's value in dB beside its knob while it is dragged
+// or focused, in the colours of the curve's line and the chosen preset's caption.
+struct BandReadout {
+    QRect Box;
+    QString Text;
+    QFont Font;
+    QColor Plate;
+    QColor Ink;
+};
+BandReadout ReadoutOf(const FormModel& form, const SkinTable& skin, const WindowState& state,
+                      const InteractiveControl& band);
+void PaintReadout(QPainter& painter, const BandReadout& readout);
+
+}  // namespace vocatra
