@@ -30,6 +30,7 @@
 #include "qt/QtPictureLoader.h"
 #include "qt/Restart.h"
 #include "qt/Screenshot.h"
+#include "qt/SessionBusInterface.h"
 #include "qt/SingleInstance.h"
 #include "qt/StartUp.h"
 #include "qt/TerminationSignals.h"
@@ -243,6 +244,13 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
                          });
         instance.AnswerStarts([&handOver] { return handOver->AnswerStart(); });
     }
+
+    // Scripts and shortcuts reach the running panel on the session bus; without one, or with
+    // the name held by another program, the window runs as before.
+    vocatra::SessionBusInterface bus(form.Remote(), {[&window] { window.RestoreFromTray(); }, end});
+    QObject::connect(&host, &vocatra::QtFormHost::refreshed, &bus,
+                     &vocatra::SessionBusInterface::SignalChanges);
+    bus.Publish();
 
     const std::filesystem::path profileFolder = vocatra::ProfileFolder(config.ProfileFolderName);
     vocatra::PlaceMainWindow(window, profileFolder);
