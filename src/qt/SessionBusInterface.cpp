@@ -90,19 +90,19 @@ QString InterfaceXml() {
 
 }  // namespace
 
-SessionBusInterface::SessionBusInterface(RemoteControl& remote, Actions actions)
-    : remote_(remote), actions_(std::move(actions)) {}
+SessionBusInterface::SessionBusInterface(QDBusConnection bus, RemoteControl& remote,
+                                         Actions actions)
+    : bus_(std::move(bus)), remote_(remote), actions_(std::move(actions)) {}
 
 SessionBusInterface::~SessionBusInterface() {
     if (published_) {
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        bus.unregisterObject(kPath);
-        bus.unregisterService(kName);
+        bus_.unregisterObject(kPath);
+        bus_.unregisterService(kName);
     }
 }
 
 bool SessionBusInterface::Publish() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection& bus = bus_;
     if (!bus.isConnected()) {
         Diagnostic(u"SessionBus: none");
         return false;
@@ -134,7 +134,7 @@ void SessionBusInterface::SignalChanges() {
     QDBusMessage signal =
         QDBusMessage::createSignal(kPath, kProperties, QStringLiteral("PropertiesChanged"));
     signal << kName << AsMap(changed) << QStringList();
-    QDBusConnection::sessionBus().send(signal);
+    bus_.send(signal);
 }
 
 QString SessionBusInterface::introspect(const QString&) const {

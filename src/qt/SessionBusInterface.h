@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QDBusVirtualObject>
 #include <functional>
 #include <vector>
@@ -19,11 +20,11 @@ class SessionBusInterface final : public QDBusVirtualObject {
         std::function<void()> Quit;
     };
 
-    SessionBusInterface(RemoteControl& remote, Actions actions);
+    SessionBusInterface(QDBusConnection bus, RemoteControl& remote, Actions actions);
     ~SessionBusInterface() override;
 
-    // Takes the name and the path; false (said only with --verbose) without a session bus or
-    // when another program holds the name: the window runs as before.
+    // Takes the name and the path; false (said only with --verbose) without a bus or when
+    // another program holds the name: the window runs as before.
     bool Publish();
     // The window was refreshed: the properties that changed since are signalled.
     void SignalChanges();
@@ -36,6 +37,7 @@ class SessionBusInterface final : public QDBusVirtualObject {
     QDBusMessage Properties(const QDBusMessage& message);
     QDBusMessage Method(const QDBusMessage& message);
 
+    QDBusConnection bus_;
     RemoteControl& remote_;
     Actions actions_;
     std::vector<RemoteEntry> signalled_;

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDBusConnection>
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
@@ -247,7 +248,8 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
 
     // Scripts and shortcuts reach the running panel on the session bus; without one, or with
     // the name held by another program, the window runs as before.
-    vocatra::SessionBusInterface bus(form.Remote(), {[&window] { window.RestoreFromTray(); }, end});
+    vocatra::SessionBusInterface bus(QDBusConnection::sessionBus(), form.Remote(),
+                                     {[&window] { window.RestoreFromTray(); }, end});
     QObject::connect(&host, &vocatra::QtFormHost::refreshed, &bus,
                      &vocatra::SessionBusInterface::SignalChanges);
     bus.Publish();
