@@ -12,13 +12,24 @@
 namespace vocatra {
 namespace {
 
+using T = RemoteProperty::Type;
 constexpr RemoteProperty kProperties[] = {
-    {"DeviceState", false},     {"ChipName", false},   {"EqEnabled", true},
-    {"CurrentPreset", true},    {"Band60Hz", true},    {"Band300Hz", true},
-    {"Band1200Hz", true},       {"Band3600Hz", true},  {"Band12000Hz", true},
-    {"D3Enabled", true},        {"Environment", true}, {"EnvironmentIndex", true},
-    {"Virtual71Enabled", true}, {"MicMute", true},     {"MicBoost", true},
-    {"MicGain", true},
+    {"DeviceState", "device-state", T::Text, false},
+    {"ChipName", "chip-name", T::Text, false},
+    {"EqEnabled", "eq-enabled", T::Bool, true},
+    {"CurrentPreset", "preset", T::Int, true},
+    {"Band60Hz", "band-60hz", T::Double, true},
+    {"Band300Hz", "band-300hz", T::Double, true},
+    {"Band1200Hz", "band-1200hz", T::Double, true},
+    {"Band3600Hz", "band-3600hz", T::Double, true},
+    {"Band12000Hz", "band-12000hz", T::Double, true},
+    {"D3Enabled", "3d-enabled", T::Bool, true},
+    {"Environment", "environment", T::Text, true},
+    {"EnvironmentIndex", "environment-index", T::Int, true},
+    {"Virtual71Enabled", "virtual-7.1-enabled", T::Bool, true},
+    {"MicMute", "mic-mute", T::Bool, true},
+    {"MicBoost", "mic-boost", T::Bool, true},
+    {"MicGain", "mic-gain", T::Int, true},
 };
 
 // The environments by the names a caller writes, 1 .. 5 as the window and the profiles count

@@ -37,7 +37,10 @@ struct RemoteError {
 using RemoteStatus = std::optional<RemoteError>;
 
 struct RemoteProperty {
-    std::string_view Name;
+    enum class Type { Bool, Int, Double, Text };
+    std::string_view Name;  // as the bus names it
+    std::string_view Key;   // as a command line names it
+    Type Kind;
     bool Writable;
 };
 struct RemoteEntry {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ChipProbe.h"
@@ -22,6 +23,7 @@
 #include "platform/linux/UdevDeviceTree.h"
 #include "profiles/UserFolders.h"
 #include "qt/CommandLine.h"
+#include "qt/ControlClient.h"
 #include "qt/DemoHandOver.h"
 #include "qt/DiagnosticLog.h"
 #include "qt/DisplayCheck.h"
@@ -286,6 +288,10 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A verb of its own, for scripts and shortcuts: no window, no widgets.
+    if (argc > 1 && std::string_view(argv[1]) == "ctl") {
+        return vocatra::RunControlClient(argc, argv, 2);
+    }
     // Qt takes its own switches out of argv; a restart for the chip passes on what was given.
     const std::vector<std::string> arguments(argv, argv + argc);
     const vocatra::Result<vocatra::CommandLine> parsed = vocatra::ParseCommandLine(argc, argv);
