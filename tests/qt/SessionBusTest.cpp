@@ -7,14 +7,13 @@
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QThread>
 #include <functional>
 
 #include "PanelWindowFixture.h"
 #include "app/InteractiveControls.h"
 #include "qt/SessionBusInterface.h"
-#include "support/ProgramRun.h"
+#include "support/PrivateBus.h"
 
 namespace vocatra {
 namespace {
@@ -53,15 +52,7 @@ class SessionBus : public PanelWindow {
     using PanelWindow::Click;
     using PanelWindow::Drag;
 
-    SessionBus() {
-        daemon_ = std::make_unique<test::ProgramRun>(
-            busFolder_.path(), "dbus-daemon", "/usr/bin/dbus-daemon",
-            std::vector<std::string>{"--session", "--nofork", "--nopidfile", "--print-address=1",
-                                     "--address=unix:path=" + (busFolder_ / "bus").string()});
-        EXPECT_TRUE(WaitFor([this] { return test::Contains(daemon_->Out(), "\n"); }))
-            << daemon_->Err();
-        address_ = QString::fromStdString(daemon_->Out()).trimmed();
-    }
+    SessionBus() : address_(QString::fromStdString(daemon_.Address())) {}
     ~SessionBus() override {
         bus_.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("panel"));
@@ -109,7 +100,7 @@ class SessionBus : public PanelWindow {
 
   protected:
     test::TempFolder busFolder_;
-    std::unique_ptr<test::ProgramRun> daemon_;
+    test::PrivateBus daemon_{busFolder_.path()};
     QString address_;
     std::unique_ptr<SessionBusInterface> bus_;
 };
