@@ -90,12 +90,15 @@ std::string ControlUsage() {
         keys += std::string(keys.empty() ? "" : ", ") + std::string(property.Key) +
                 (property.Writable ? "" : " (read only)");
     }
-    return "Usage: vocatra ctl [--json] status | get KEY | set KEY VALUE | toggle KEY\n"
-           "Reads and sets the running panel's controls.\n"
+    return "Usage: vocatra ctl [--json] status | get KEY | set KEY VALUE | toggle KEY | watch\n"
+           "       vocatra ctl profile save FILE | profile load FILE\n"
+           "Reads and sets the running panel's controls; watch prints their changes as they "
+           "come.\n"
            "Keys: " +
            keys +
            ".\n"
-           "Exit status: 0 done, 1 no running panel, 2 bad arguments or value, 3 no headset.\n";
+           "Exit status: 0 done, 1 no running panel, 2 bad arguments, value or profile file, 3 no "
+           "headset.\n";
 }
 
 Result<ControlRequest> ParseControlArguments(std::span<const std::string_view> arguments) {
@@ -115,6 +118,28 @@ Result<ControlRequest> ParseControlArguments(std::span<const std::string_view> a
         return request;
     }
     const std::string_view verb = words[0];
+    if (verb == "watch") {
+        if (words.size() > 1) {
+            return Bad("watch takes no arguments.");
+        }
+        request.Action = ControlRequest::Verb::Watch;
+        return request;
+    }
+    if (verb == "profile") {
+        if (words.size() != 3 || (words[1] != "save" && words[1] != "load")) {
+            return Bad("profile takes save or load and a file.");
+        }
+        request.Action = words[1] == "save" ? ControlRequest::Verb::SaveProfile
+                                            : ControlRequest::Verb::LoadProfile;
+        // The panel runs in a folder of its own.
+        std::error_code error;
+        request.File = std::filesystem::absolute(std::filesystem::path(words[2]), error);
+        if (error) {
+            return Bad("The file '" + std::string(words[2]) +
+                       "' cannot be named: " + error.message() + ".");
+        }
+        return request;
+    }
     const std::size_t wanted = verb == "set" ? 3 : 2;
     if (verb != "get" && verb != "set" && verb != "toggle") {
         return Bad("Unknown command '" + std::string(verb) + "'.");

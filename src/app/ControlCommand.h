@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,10 +13,11 @@ namespace vocatra {
 // `vocatra ctl`: what the words after "ctl" ask of the running panel, and how its answers are
 // printed. The bus calls are the front end's.
 struct ControlRequest {
-    enum class Verb { ShowAll, Get, Set, Toggle };
+    enum class Verb { ShowAll, Get, Set, Toggle, SaveProfile, LoadProfile, Watch };
     Verb Action = Verb::ShowAll;
     const RemoteProperty* Property = nullptr;  // for get, set and toggle
     RemoteValue Value;                         // for set
+    std::filesystem::path File;                // for the profiles, absolute
     bool Json = false;
 };
 

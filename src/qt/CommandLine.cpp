@@ -52,8 +52,9 @@ std::string UsageText() {
            "  --help               show this text\n"
            "  --version            show the version\n"
            "\n"
-           "vocatra ctl [--json] status | get KEY | set KEY VALUE | toggle KEY reads and sets the\n"
-           "running panel's controls from scripts and shortcuts ('vocatra ctl --help').\n";
+           "vocatra ctl [--json] status | get KEY | set KEY VALUE | toggle KEY | watch, and\n"
+           "vocatra ctl profile save|load FILE, read and set the running panel's controls from\n"
+           "scripts and shortcuts ('vocatra ctl --help').\n";
 }
 
 Result<CommandLine> ParseCommandLine(int argc, char** argv) {

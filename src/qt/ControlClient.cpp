@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <cstdio>
 #include <string>
@@ -35,15 +37,87 @@ int Refused(const QDBusMessage& reply) {
         return kControlNoPanel;
     }
     std::fprintf(stderr, "%s\n", reply.errorMessage().toStdString().c_str());
-    return name == invalid                                     ? kControlBadArguments
-           : name == kName + QStringLiteral(".Error.NoDevice") ? kControlNoDevice
-                                                               : kControlNoPanel;
+    if (name == kName + QStringLiteral(".Error.NoDevice")) {
+        return kControlNoDevice;
+    }
+    // A value out of range, or a profile file that cannot be written or read.
+    return name == invalid || name == kName + QStringLiteral(".Error.Failed") ? kControlBadArguments
+                                                                              : kControlNoPanel;
 }
 
 QDBusMessage Call(const QString& member, const QVariantList& arguments) {
     QDBusMessage call = QDBusMessage::createMethodCall(kName, kPath, kProperties, member);
     call.setArguments(arguments);
     return QDBusConnection::sessionBus().call(call);
+}
+
+QVariantMap AllProperties(const QDBusMessage& reply) {
+    return qdbus_cast<QVariantMap>(reply.arguments().value(0).value<QDBusArgument>());
+}
+
+// The entries of a property map, in the order of the properties.
+std::vector<RemoteEntry> Entries(const QVariantMap& values) {
+    std::vector<RemoteEntry> entries;
+    for (const RemoteProperty& property : RemoteControl::Properties()) {
+        const QString key =
+            QString::fromUtf8(property.Name.data(), qsizetype(property.Name.size()));
+        if (!values.contains(key)) {
+            continue;
+        }
+        QVariant value = values.value(key);
+        if (value.canConvert<QDBusVariant>()) {
+            value = value.value<QDBusVariant>().variant();
+        }
+        if (const auto read = FromVariant(value)) {
+            entries.push_back({property.Name, *read});
+        }
+    }
+    return entries;
+}
+
+}  // namespace
+
+// Prints each change the panel signals until the panel goes.
+class ChangePrinter : public QObject {
+    Q_OBJECT
+  public:
+    explicit ChangePrinter(bool json) : json_(json) {}
+  public slots:
+    void OnChanged(const QString&, const QVariantMap& changed, const QStringList&) {
+        std::fputs(FormatEntries(Entries(changed), json_).c_str(), stdout);
+        std::fflush(stdout);
+    }
+
+  private:
+    bool json_;
+};
+
+namespace {
+
+int Watch(bool json) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ChangePrinter printer(json);
+    QDBusServiceWatcher gone(kName, bus, QDBusServiceWatcher::WatchForUnregistration);
+    QObject::connect(&gone, &QDBusServiceWatcher::serviceUnregistered, &printer,
+                     [] { QCoreApplication::quit(); });
+    if (!bus.connect(kName, kPath, kProperties, QStringLiteral("PropertiesChanged"), &printer,
+                     SLOT(OnChanged(QString, QVariantMap, QStringList))) ||
+        !bus.interface()->isServiceRegistered(kName).value()) {
+        std::fputs(kNoPanel, stderr);
+        return kControlNoPanel;
+    }
+    QCoreApplication::exec();
+    return kControlDone;
+}
+
+int Profile(const ControlRequest& request) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kName, kPath, kName,
+        request.Action == ControlRequest::Verb::SaveProfile ? QStringLiteral("SaveProfile")
+                                                            : QStringLiteral("LoadProfile"));
+    call << QString::fromStdString(request.File.string());
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+    return reply.type() == QDBusMessage::ReplyMessage ? kControlDone : Refused(reply);
 }
 
 }  // namespace
@@ -66,23 +140,24 @@ int RunControlClient(int argc, char* argv[], int first) {
         std::fputs(kNoPanel, stderr);
         return kControlNoPanel;
     }
-    if (request.Action == ControlRequest::Verb::ShowAll) {
-        const QDBusMessage reply = Call(QStringLiteral("GetAll"), {kName});
-        if (reply.type() != QDBusMessage::ReplyMessage) {
-            return Refused(reply);
-        }
-        const QVariantMap all =
-            qdbus_cast<QVariantMap>(reply.arguments().value(0).value<QDBusArgument>());
-        std::vector<RemoteEntry> entries;
-        for (const RemoteProperty& property : RemoteControl::Properties()) {
-            const QVariant value =
-                all.value(QString::fromUtf8(property.Name.data(), qsizetype(property.Name.size())));
-            if (const auto read = FromVariant(value)) {
-                entries.push_back({property.Name, *read});
+    switch (request.Action) {
+        case ControlRequest::Verb::Watch:
+            return Watch(request.Json);
+        case ControlRequest::Verb::SaveProfile:
+        case ControlRequest::Verb::LoadProfile:
+            return Profile(request);
+        case ControlRequest::Verb::ShowAll: {
+            const QDBusMessage reply = Call(QStringLiteral("GetAll"), {kName});
+            if (reply.type() != QDBusMessage::ReplyMessage) {
+                return Refused(reply);
             }
+            std::fputs(FormatEntries(Entries(AllProperties(reply)), request.Json).c_str(), stdout);
+            return kControlDone;
         }
-        std::fputs(FormatEntries(entries, request.Json).c_str(), stdout);
-        return kControlDone;
+        case ControlRequest::Verb::Get:
+        case ControlRequest::Verb::Set:
+        case ControlRequest::Verb::Toggle:
+            break;
     }
     const QString name =
         QString::fromUtf8(request.Property->Name.data(), qsizetype(request.Property->Name.size()));
@@ -116,3 +191,5 @@ int RunControlClient(int argc, char* argv[], int first) {
 }
 
 }  // namespace vocatra
+
+#include "ControlClient.moc"

@@ -1,5 +1,7 @@
 // `vocatra ctl` as a user's script runs it: processes of build/bin/vocatra against a panel
 // running on a session bus of the test's own (a dbus-daemon in the test's folder).
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
@@ -80,6 +82,9 @@ TEST_F(ControlClient, AnswersWithItsExitCodes) {
         {{"toggle", "preset"}, 2, "preset is not a switch"},
         {{"get", "volume"}, 2, "Unknown key 'volume'"},
         {{"jump"}, 2, "Unknown command 'jump'"},
+        {{"profile", "save", (folder_ / "mine.ini").string()}, 0, ""},
+        {{"profile", "load", (folder_ / "nowhere.ini").string()}, 2, "nowhere.ini"},
+        {{"profile", "load", (folder_ / "mine.ini").string()}, 0, ""},
     };
     for (const CtlCase& c : cases) {
         SCOPED_TRACE(c.Arguments.front() + " " + c.Arguments.back());
@@ -104,6 +109,27 @@ TEST_F(ControlClient, AnswersWithItsExitCodes) {
     EXPECT_EQ(status.value("environment").toString(), "Theater");
     EXPECT_EQ(status.value("band-300hz").toDouble(), -6.0);
     EXPECT_EQ(status.size(), 16);
+    EXPECT_TRUE(Contains(test::ReadBytes(folder_ / "mine.ini"), "[")) << "mine.ini";
+}
+
+// watch prints each change as it comes, and ends with the panel.
+TEST_F(ControlClient, WatchPrintsChangesUntilThePanelEnds) {
+    StartPanel({"--demo"});
+    ProgramRun watch(folder_.path(), "watch", VOCATRA_PROGRAM, {"ctl", "watch"});
+    // Once the watch is listening, a change reaches it; earlier ones may be missed.
+    for (auto until = std::chrono::steady_clock::now() + 30s;
+         !Contains(watch.Out(), "mic-gain: 40");) {
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << watch.Out();
+        ASSERT_EQ(Ctl({"set", "mic-gain", "40"}).Exit, 0);
+        ASSERT_EQ(Ctl({"set", "mic-gain", "60"}).Exit, 0);
+    }
+    EXPECT_FALSE(Contains(watch.Out(), "preset:")) << watch.Out();
+    ASSERT_EQ(Ctl({"set", "environment", "Bathroom"}).Exit, 0);
+    panel_->Signal(SIGTERM);
+    EXPECT_EQ(panel_->Wait(30s), 0);
+    EXPECT_EQ(watch.Wait(30s), 0);
+    EXPECT_TRUE(Contains(watch.Out(), "environment: Bathroom\nenvironment-index: 3\n"))
+        << watch.Out();
 }
 
 // Without a headset a change is refused with the window's message and its own exit code.
