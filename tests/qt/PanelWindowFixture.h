@@ -15,6 +15,7 @@
 #include "qt/PlatformAssembly.h"
 #include "qt/QtFormHost.h"
 #include "qt/StartUp.h"
+#include "support/PulseDaemon.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
@@ -103,6 +104,14 @@ class PanelWindow : public ::testing::Test {
         assembly_.reset();
         QFile::remove(trace_);
         traceSeen_ = 0;
+    }
+
+    // A recording device "chipmic" of the sound server carrying the demo chip's IDs, at 63 %.
+    static void AddDemoChipSource(const test::PulseDaemon& daemon) {
+        daemon.Pactl({"load-module", "module-remap-source", "source_name=chipmic",
+                      "master=null.monitor",
+                      "source_properties='device.vendor.id=d5f2 device.product.id=9001'"});
+        daemon.Pactl({"set-source-volume", "chipmic", "63%"});
     }
 
     // A private runtime folder, as libpulse wants one: the user's only.

@@ -7,6 +7,7 @@
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QThread>
 #include <functional>
 
@@ -229,6 +230,25 @@ TEST_F(SessionBus, AWindowChangeIsSignalled) {
     EXPECT_EQ(listener.Changed.value("Environment"), QStringLiteral("Bathroom"));
     EXPECT_EQ(listener.Changed.value("EnvironmentIndex"), 3);
     EXPECT_FALSE(listener.Changed.contains("EqEnabled"));
+}
+
+// A change another program makes at the sound server reaches the bus's listeners too.
+TEST_F(SessionBus, ASoundServerChangeIsSignalled) {
+    test::TempFolder sound;
+    test::PulseDaemon daemon(sound.path());
+    ASSERT_TRUE(daemon.Ready()) << daemon.Problem();
+    AddDemoChipSource(daemon);
+    StartOnBus();
+    ASSERT_TRUE(WaitFor([this] { return Get(QStringLiteral("MicGain")) == 63; }));
+    Click("PageMicLabel");  // the panel follows the sound server while the page shows
+    ChangeListener listener;
+    ASSERT_TRUE(Caller().connect(kName, kPath, kProperties, QStringLiteral("PropertiesChanged"),
+                                 &listener, SLOT(OnChanged(QString, QVariantMap, QStringList))));
+    daemon.Pactl({"set-source-volume", "chipmic", "30%"});
+    daemon.Pactl({"set-source-mute", "chipmic", "1"});
+    EXPECT_TRUE(WaitFor([&listener] {
+        return listener.Changed.value("MicGain") == 30 && listener.Changed.value("MicMute") == true;
+    })) << QJsonDocument::fromVariant(listener.Changed).toJson().toStdString();
 }
 
 }  // namespace
