@@ -217,6 +217,8 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
         if (!tray) {
             tray.emplace(form, window, appIcon, trayHint);
             QObject::connect(&*tray, &vocatra::TrayIcon::closeRequested, end);
+            QObject::connect(&host, &vocatra::QtFormHost::refreshed, &*tray,
+                             &vocatra::TrayIcon::FollowState);
         }
     };
     QObject::connect(

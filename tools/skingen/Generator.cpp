@@ -609,7 +609,8 @@ Texts English() {
             {"TipMenu3", "About Vocatra"},
             {"TipStatus", "Headset status"},
             {"TipActivePreset", "Active preset"},
-            {"TipMicLevel", "Microphone level"}};
+            {"TipMicLevel", "Microphone level"},
+            {"TipTrayMicMuted", "Microphone muted"}};
 }
 
 Texts German() {
@@ -727,7 +728,8 @@ Texts German() {
             {"TipMenu3", "Über Vocatra"},
             {"TipStatus", "Headset-Status"},
             {"TipActivePreset", "Aktive Voreinstellung"},
-            {"TipMicLevel", "Mikrofonpegel"}};
+            {"TipMicLevel", "Mikrofonpegel"},
+            {"TipTrayMicMuted", "Mikrofon stummgeschaltet"}};
 }
 
 bool WriteLanguage(const QString& path, double scale, const Texts& t) {
