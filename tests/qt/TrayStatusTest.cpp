@@ -2,7 +2,6 @@
 // mark of a muted microphone, and the middle click that mutes.
 #include <gtest/gtest.h>
 
-
 #include "PanelWindowFixture.h"
 #include "qt/TrayIcon.h"
 
