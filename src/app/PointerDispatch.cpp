@@ -124,22 +124,24 @@ bool PointerDispatch::TestToneRunning() const {
     return p_.Tone.Running();
 }
 
-void PointerDispatch::ShowNoDeviceWarning() {
-    // The box names why the controls are locked: the chip missing, the driver service not
-    // running (with the command that starts it), or the chip closed to this user.
+std::u16string PointerDispatch::NoDeviceMessage() const {
+    // Why the controls are locked: the chip missing, the driver service not running (with the
+    // command that starts it), or the chip closed to this user.
     switch (p_.Window.State().Device) {
         case DeviceState::PresentWithoutDriver:
-            p_.Host.ShowWarning(p_.Window.LanguageText(u"LabelWarningNoService") + u"\n\n" +
-                                std::u16string(kStartServiceCommand));
-            return;
+            return p_.Window.LanguageText(u"LabelWarningNoService") + u"\n\n" +
+                   std::u16string(kStartServiceCommand);
         case DeviceState::PresentWithoutAccess:
-            p_.Host.ShowWarning(p_.Window.LanguageText(u"LabelWarningNoAccess"));
-            return;
+            return p_.Window.LanguageText(u"LabelWarningNoAccess");
         case DeviceState::Active:
         case DeviceState::Absent:
             break;
     }
-    p_.Host.ShowWarning(p_.Window.LanguageText(u"LabelWarning"));
+    return p_.Window.LanguageText(u"LabelWarning");
+}
+
+void PointerDispatch::ShowNoDeviceWarning() {
+    p_.Host.ShowWarning(NoDeviceMessage());
 }
 
 void PointerDispatch::Press(std::int32_t x, std::int32_t y, std::int32_t screenX,

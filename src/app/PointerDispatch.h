@@ -64,6 +64,8 @@ class PointerDispatch {
     void OnImageMouseUp(Control& picture);
     void OnLabelPageMouseDown(Control& label);
     void ShowPageButtons(std::int32_t index);
+    // The text of the box a locked control shows.
+    std::u16string NoDeviceMessage() const;
     void ShowNoDeviceWarning();
 
     const DragState& Drag() const { return drag_; }

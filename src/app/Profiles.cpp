@@ -259,18 +259,23 @@ void Profiles::SaveProfileCommand() {
     if (file.filename().native().find(".ini") == std::string::npos) {
         file += ".ini";
     }
+    if (const auto failed = SaveProfileTo(file)) {
+        p_.Host.ShowWarning(*failed);
+    }
+}
+
+std::optional<std::u16string> Profiles::SaveProfileTo(const std::filesystem::path& file) {
     if (const auto failed = WriteProfile(file)) {
-        p_.Host.ShowWarning(CouldNotSave(p_.Face, *failed));
-        return;
+        return CouldNotSave(p_.Face, *failed);
     }
     // The program's folder is not the user's to write once installed: the last profile's
     // place goes to the per-user configuration.
     IniWriteResult remembered =
         WriteIniString(UserChoiceFile(), kLastIniSection, kLastIniKey, FromPath(file));
     if (!remembered.ok()) {
-        p_.Host.ShowWarning(
-            CouldNotSave(p_.Face, {UserChoiceFile(), std::move(remembered.Reason)}));
+        return CouldNotSave(p_.Face, {UserChoiceFile(), std::move(remembered.Reason)});
     }
+    return std::nullopt;
 }
 
 void Profiles::LoadProfileCommand() {

@@ -42,6 +42,9 @@ class Profiles {
     // nearest valid one, a speaker place as the nearest within the field.
     Status ApplyProfile(const std::filesystem::path& file);
 
+    // Writes the profile and remembers it as the last one saved; what failed, with the file
+    // and the reason.
+    std::optional<std::u16string> SaveProfileTo(const std::filesystem::path& file);
     // A save that fails is shown with the file and the reason.
     void SaveProfileCommand();
     void LoadProfileCommand();

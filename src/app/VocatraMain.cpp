@@ -54,7 +54,9 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
                 config_, presence_.DeviceActive, [this] { EqReset(); }}),
       replay_({chip_, effects_, field_, Settings()}),
       keyboard_({skinned_, pointer_, host_, presence_.DeviceActive,
-                 [this](bool ticked) { BeeCheckBoxClick(ticked); }}) {}
+                 [this](bool ticked) { BeeCheckBoxClick(ticked); }}),
+      remote_({skinned_, pointer_, presence_, profiles_, field_, tone_, host_,
+               [this] { EqReset(); }}) {}
 
 TAudioMainForm::~TAudioMainForm() = default;
 

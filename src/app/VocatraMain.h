@@ -13,6 +13,7 @@
 #include "app/PlatformServices.h"
 #include "app/PointerDispatch.h"
 #include "app/Profiles.h"
+#include "app/RemoteControl.h"
 #include "app/SettingsReplay.h"
 #include "app/SkinnedWindow.h"
 #include "device/DriverChannel.h"
@@ -93,6 +94,8 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     const TestTone& Tone() const { return tone_; }
     const Microphone& Mic() const { return mic_; }
     SoundSettings& Settings() { return skinned_.MutableState().Settings; }
+    // The features for callers outside the window.
+    RemoteControl& Remote() { return remote_; }
 
   private:
     // DevicePresenceHost
@@ -139,6 +142,7 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     PointerDispatch pointer_;
     SettingsReplay replay_;
     KeyboardControl keyboard_;
+    RemoteControl remote_;
     std::vector<DeviceEvent> unsettledEvents_;
     std::optional<std::u16string> startUpWarning_;
     bool startingUp_ = true;

@@ -50,7 +50,11 @@ std::string UsageText() {
            "  -boot                start hidden in the notification area (minimised without one)\n"
            "  --verbose            write diagnostic lines to standard error\n"
            "  --help               show this text\n"
-           "  --version            show the version\n";
+           "  --version            show the version\n"
+           "\n"
+           "vocatra ctl [--json] status | get KEY | set KEY VALUE | toggle KEY | watch, and\n"
+           "vocatra ctl profile save|load FILE, read and set the running panel's controls from\n"
+           "scripts and shortcuts ('vocatra ctl --help').\n";
 }
 
 Result<CommandLine> ParseCommandLine(int argc, char** argv) {

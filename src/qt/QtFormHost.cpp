@@ -117,6 +117,7 @@ void QtFormHost::Refresh() {
     if (window_ != nullptr) {
         window_->Refresh();
     }
+    emit refreshed();
 }
 
 void QtFormHost::HideToTray() {

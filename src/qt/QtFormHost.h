@@ -43,6 +43,10 @@ class QtFormHost final : public QObject, public FormHost {
     bool LedDialogShown() const override;
     void ShowAbout() override;
 
+  signals:
+    // The form changed and the window took it over.
+    void refreshed();
+
   private:
     void OnActivated();
     // After the first frame: the sound server is watched and first asked.

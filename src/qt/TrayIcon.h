@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
+#include "app/TrayStatus.h"
 #include "common/Result.h"
 
 namespace vocatra {
@@ -18,13 +19,18 @@ struct ChoiceMenu;
 // window (whichever it is not), the Language and Skin submenus of the packs found at start-up
 // with the current one chosen, and "Quit" when the configuration offers it. A click restores
 // the window: a double click, or a single one, as StatusNotifierItem hosts report no double
-// clicks.
+// clicks. A middle click mutes or unmutes the microphone, as the desktop's volume icons do;
+// the icon shows the mute and its tooltip the headset's status, preset and room.
 class TrayIcon : public QObject {
     Q_OBJECT
   public:
     TrayIcon(TAudioMainForm& form, MainWindow& window, const QIcon& icon, const QString& hint);
 
     QMenu& Menu() { return menu_; }
+    const QSystemTrayIcon& Icon() const { return tray_; }
+    // The form changed: the tooltip and the mute mark follow it.
+    void FollowState();
+    void ToggleMicMute();
     // A notification by the icon; clicking it brings the window back.
     void Notify(const QString& text);
 
@@ -47,6 +53,10 @@ class TrayIcon : public QObject {
 
     TAudioMainForm& form_;
     MainWindow& window_;
+    std::u16string hint_;
+    QIcon icon_;
+    QIcon mutedIcon_;
+    TrayStatus shown_;
     QMenu menu_;
     QAction* showOrHide_;
     QMenu languageMenu_;

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDBusConnection>
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/ChipProbe.h"
@@ -21,6 +23,7 @@
 #include "platform/linux/UdevDeviceTree.h"
 #include "profiles/UserFolders.h"
 #include "qt/CommandLine.h"
+#include "qt/ControlClient.h"
 #include "qt/DemoHandOver.h"
 #include "qt/DiagnosticLog.h"
 #include "qt/DisplayCheck.h"
@@ -30,6 +33,7 @@
 #include "qt/QtPictureLoader.h"
 #include "qt/Restart.h"
 #include "qt/Screenshot.h"
+#include "qt/SessionBusInterface.h"
 #include "qt/SingleInstance.h"
 #include "qt/StartUp.h"
 #include "qt/TerminationSignals.h"
@@ -213,6 +217,8 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
         if (!tray) {
             tray.emplace(form, window, appIcon, trayHint);
             QObject::connect(&*tray, &vocatra::TrayIcon::closeRequested, end);
+            QObject::connect(&host, &vocatra::QtFormHost::refreshed, &*tray,
+                             &vocatra::TrayIcon::FollowState);
         }
     };
     QObject::connect(
@@ -243,6 +249,14 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
                          });
         instance.AnswerStarts([&handOver] { return handOver->AnswerStart(); });
     }
+
+    // Scripts and shortcuts reach the running panel on the session bus; without one, or with
+    // the name held by another program, the window runs as before.
+    vocatra::SessionBusInterface bus(QDBusConnection::sessionBus(), form.Remote(),
+                                     {[&window] { window.RestoreFromTray(); }, end});
+    QObject::connect(&host, &vocatra::QtFormHost::refreshed, &bus,
+                     &vocatra::SessionBusInterface::SignalChanges);
+    bus.Publish();
 
     const std::filesystem::path profileFolder = vocatra::ProfileFolder(config.ProfileFolderName);
     vocatra::PlaceMainWindow(window, profileFolder);
@@ -276,6 +290,10 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A verb of its own, for scripts and shortcuts: no window, no widgets.
+    if (argc > 1 && std::string_view(argv[1]) == "ctl") {
+        return vocatra::RunControlClient(argc, argv, 2);
+    }
     // Qt takes its own switches out of argv; a restart for the chip passes on what was given.
     const std::vector<std::string> arguments(argv, argv + argc);
     const vocatra::Result<vocatra::CommandLine> parsed = vocatra::ParseCommandLine(argc, argv);

@@ -120,7 +120,8 @@ const std::vector<LanguageSection>& KeyTable() {
           u"LabelTipClose",
           u"LabelTipStatus",
           u"LabelTipActivePreset",
-          u"LabelTipMicLevel"}},
+          u"LabelTipMicLevel",
+          u"LabelTipTrayMicMuted"}},
         // The LED dialog's title and texts.
         {u"LED",
          kEveryPage,

@@ -24,10 +24,7 @@ class KeyboardAccess : public PanelWindow {
   public:
     // What the table's steps do, keyboard and pointer alike.
     using PanelWindow::Click;
-
-    void StartTraced(SkinnedWindow::Screen screen = {800, 600, 96}) {
-        Start(DeviceWorld::Demo, false, nullptr, trace_, screen);
-    }
+    using PanelWindow::Drag;
 
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
@@ -44,15 +41,6 @@ class KeyboardAccess : public PanelWindow {
         QApplication::sendEvent(window_.get(), &event);
     }
 
-    // A pointer drag of a control by an offset.
-    void Drag(std::string_view name, QPoint by) {
-        const Control& control = form_->Window().Form().Get(name);
-        const QPoint at(control.Left + control.Width / 2, control.Top + control.Height / 2);
-        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, at + by, Qt::LeftButton);
-        Mouse(QEvent::MouseButtonRelease, at + by, Qt::NoButton);
-    }
-
   protected:
     // Tab until the control has the focus.
     void FocusOn(std::string_view name) {
@@ -65,28 +53,6 @@ class KeyboardAccess : public PanelWindow {
         }
         FAIL() << "Tab never reaches " << name;
     }
-
-    // The trace lines written since the last call.
-    QStringList NewTraceLines() {
-        QFile file(trace_);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        const QStringList all = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-        const QStringList fresh = all.mid(traceSeen_);
-        traceSeen_ = int(all.size());
-        return fresh;
-    }
-
-    void Restart() {
-        window_.reset();
-        form_.reset();
-        assembly_.reset();
-        QFile::remove(trace_);
-        traceSeen_ = 0;
-    }
-
-    test::TempFolder traceFolder_;
-    QString trace_ = QString::fromStdString((traceFolder_.path() / "trace.txt").string());
-    int traceSeen_ = 0;
 };
 
 struct KeyCase {

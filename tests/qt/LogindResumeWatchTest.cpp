@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "support/ProgramRun.h"
+#include "support/PrivateBus.h"
 #include "support/TempFolder.h"
 
 namespace vocatra {
@@ -21,19 +21,9 @@ using namespace std::chrono_literals;
 class LogindResumeWatchTest : public testing::Test {
   protected:
     LogindResumeWatchTest() {
-        const std::string address = "unix:path=" + (folder_ / "system_bus").string();
-        bus_ = std::make_unique<test::ProgramRun>(
-            folder_.path(), "dbus-daemon", "/usr/bin/dbus-daemon",
-            std::vector<std::string>{"--session", "--nofork", "--nopidfile",
-                                     "--address=" + address});
-        for (auto until = std::chrono::steady_clock::now() + 10s;
-             !std::filesystem::exists(folder_ / "system_bus") &&
-             std::chrono::steady_clock::now() < until;) {
-            std::this_thread::sleep_for(20ms);
-        }
-        ::setenv("DBUS_SYSTEM_BUS_ADDRESS", address.c_str(), 1);
+        ::setenv("DBUS_SYSTEM_BUS_ADDRESS", bus_.Address().c_str(), 1);
         logind_ = std::make_unique<QDBusConnection>(
-            QDBusConnection::connectToBus(QString::fromStdString(address), "logind"));
+            QDBusConnection::connectToBus(QString::fromStdString(bus_.Address()), "logind"));
     }
     ~LogindResumeWatchTest() override {
         QDBusConnection::disconnectFromBus("logind");
@@ -54,7 +44,7 @@ class LogindResumeWatchTest : public testing::Test {
     }
 
     test::TempFolder folder_;
-    std::unique_ptr<test::ProgramRun> bus_;
+    test::PrivateBus bus_{folder_.path()};
     std::unique_ptr<QDBusConnection> logind_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "qt/PlatformAssembly.h"
 #include "qt/QtFormHost.h"
 #include "qt/StartUp.h"
+#include "support/PulseDaemon.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 
@@ -73,6 +75,45 @@ class PanelWindow : public ::testing::Test {
         Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
     }
 
+    // A pointer drag of a control by an offset.
+    void Drag(std::string_view name, QPoint by) {
+        const Control& control = form_->Window().Form().Get(name);
+        const QPoint at(control.Left + control.Width / 2, control.Top + control.Height / 2);
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, at + by, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, at + by, Qt::NoButton);
+    }
+
+    // The demo with its exchanges traced.
+    void StartTraced(SkinnedWindow::Screen screen = {800, 600, 96}) {
+        Start(DeviceWorld::Demo, false, nullptr, trace_, screen);
+    }
+    // The trace lines written since the last call.
+    QStringList NewTraceLines() {
+        QFile file(trace_);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList all = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        const QStringList fresh = all.mid(traceSeen_);
+        traceSeen_ = int(all.size());
+        return fresh;
+    }
+    // The panel gone and its trace with it, for another start.
+    void Restart() {
+        window_.reset();
+        form_.reset();
+        assembly_.reset();
+        QFile::remove(trace_);
+        traceSeen_ = 0;
+    }
+
+    // A recording device "chipmic" of the sound server carrying the demo chip's IDs, at 63 %.
+    static void AddDemoChipSource(const test::PulseDaemon& daemon) {
+        daemon.Pactl({"load-module", "module-remap-source", "source_name=chipmic",
+                      "master=null.monitor",
+                      "source_properties='device.vendor.id=d5f2 device.product.id=9001'"});
+        daemon.Pactl({"set-source-volume", "chipmic", "63%"});
+    }
+
     // A private runtime folder, as libpulse wants one: the user's only.
     static std::string RunFolder(const test::TempFolder& home) {
         const std::filesystem::path run = home.path() / "run";
@@ -94,6 +135,9 @@ class PanelWindow : public ::testing::Test {
     std::unique_ptr<TAudioMainForm> form_;
     std::unique_ptr<MainWindow> window_;
     bool notificationArea_ = true;
+    test::TempFolder traceFolder_;
+    QString trace_ = QString::fromStdString((traceFolder_.path() / "trace.txt").string());
+    int traceSeen_ = 0;
 };
 
 }  // namespace vocatra

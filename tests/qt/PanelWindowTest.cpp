@@ -24,7 +24,6 @@
 #include "qt/StartUp.h"
 #include "qt/TrayIcon.h"
 #include "support/ProgramRun.h"
-#include "support/PulseDaemon.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "ui/DemoBadge.h"
@@ -495,10 +494,7 @@ TEST_F(PanelWindow, TheDemoTakesATestSourceOfItsChipAndTheMicPageFollowsIt) {
     test::TempFolder sound;
     test::PulseDaemon daemon(sound.path());
     ASSERT_TRUE(daemon.Ready()) << daemon.Problem();
-    daemon.Pactl({"load-module", "module-remap-source", "source_name=chipmic",
-                  "master=null.monitor",
-                  "source_properties='device.vendor.id=d5f2 device.product.id=9001'"});
-    daemon.Pactl({"set-source-volume", "chipmic", "63%"});
+    AddDemoChipSource(daemon);
     std::string square;
     while (square.size() < 8000 * 30) {
         square += std::string(40, '\xc0') + std::string(40, '\x40');

@@ -632,7 +632,8 @@ Texts English() {
             {"TrayLanguage", "Language"},
             {"TraySkin", "Skin"},
             {"TrayQuit", "Quit"},
-            {"Bee", "Bee"}};
+            {"Bee", "Bee"},
+            {"TipTrayMicMuted", "Microphone muted"}};
 }
 
 Texts German() {
@@ -777,7 +778,8 @@ Texts German() {
             {"TrayLanguage", "Sprache"},
             {"TraySkin", "Design"},
             {"TrayQuit", "Beenden"},
-            {"Bee", "Biene"}};
+            {"Bee", "Biene"},
+            {"TipTrayMicMuted", "Mikrofon stummgeschaltet"}};
 }
 
 // `homepage` is the project's web address, which the About dialog shows; empty shows none.

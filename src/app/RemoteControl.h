@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/DevicePresence.h"
+#include "app/FormHost.h"
+#include "app/PointerDispatch.h"
+#include "app/Profiles.h"
+#include "app/SkinnedWindow.h"
+#include "features/SpeakerField.h"
+#include "features/TestTone.h"
+
+namespace vocatra {
+
+// A property's value as a remote caller reads and writes it.
+using RemoteValue = std::variant<bool, std::int32_t, double, std::u16string>;
+
+// Why a remote request was refused; the front end names the error after the kind.
+struct RemoteError {
+    enum class Kind {
+        NoDevice,     // the controls are locked, as the window's warning says
+        InvalidArgs,  // an unknown property, a value of the wrong type or out of its range
+        Failed,       // the file could not be written or read
+    };
+    Kind Why;
+    std::u16string Message;
+};
+// None when the request was done.
+using RemoteStatus = std::optional<RemoteError>;
+
+struct RemoteProperty {
+    enum class Type { Bool, Int, Double, Text };
+    std::string_view Name;  // as the bus names it
+    std::string_view Key;   // as a command line names it
+    Type Kind;
+    bool Writable;
+};
+struct RemoteEntry {
+    std::string_view Name;
+    RemoteValue Value;
+    bool operator==(const RemoteEntry&) const = default;
+};
+
+// The window's features for callers outside it (a session bus, a command line): every write
+// goes through the same handlers as the window's controls, so guards and chip traffic are the
+// pointer's; a value is checked against the range the control can show.
+class RemoteControl {
+  public:
+    struct Parts {
+        SkinnedWindow& Window;
+        PointerDispatch& Pointer;
+        const DevicePresence& Presence;
+        Profiles& ProfileFiles;
+        SpeakerField& Speakers;
+        const TestTone& Tone;
+        FormHost& Host;
+        std::function<void()> EqReset;
+    };
+
+    explicit RemoteControl(Parts parts) : p_(std::move(parts)) {}
+
+    static std::span<const RemoteProperty> Properties();
+    // Every property's value now, in the order of Properties().
+    std::vector<RemoteEntry> Snapshot() const;
+    std::optional<RemoteValue> Get(std::string_view name) const;
+    RemoteStatus Set(std::string_view name, const RemoteValue& value);
+
+    RemoteStatus SaveProfile(const std::filesystem::path& file);
+    RemoteStatus LoadProfile(const std::filesystem::path& file);
+    RemoteStatus ResetEqualizer();
+    RemoteStatus ResetSpeakers();
+
+  private:
+    RemoteStatus NeedDevice() const;
+    RemoteStatus SetSwitch(std::string_view picture, const RemoteValue& value,
+                           std::string_view name);
+    RemoteStatus Choose(std::string_view picture);
+    RemoteStatus SetSlider(std::string_view picture, std::int32_t top);
+    void Click(std::string_view picture);
+
+    Parts p_;
+};
+
+// The entries of `now` whose values differ from `before` (all of them when `before` is empty).
+std::vector<RemoteEntry> ChangedEntries(std::span<const RemoteEntry> before,
+                                        std::span<const RemoteEntry> now);
+
+}  // namespace vocatra
