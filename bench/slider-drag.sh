@@ -99,16 +99,20 @@ switches() {
 
 # Both sliders must really move while dragged: pictures of the window taken during a short
 # drag must differ from each other.
+# A window that does not take input yet gets two more tries.
 check_moves() {
     local name="$1" pid="$2" window="$3" knob="$4" axis="$5" reach="$6" dragging shots
-    drag "$knob" "$axis" "$reach" $((2 * rate)) &
-    dragging=$!
-    for i in $(seq 6); do
-        sleep 0.25
-        xwd -silent -id "$window" >"$out/shot-$i.xwd"
+    for _ in 1 2 3; do
+        drag "$knob" "$axis" "$reach" $((2 * rate)) &
+        dragging=$!
+        for i in $(seq 6); do
+            sleep 0.25
+            xwd -silent -id "$window" >"$out/shot-$i.xwd"
+        done
+        wait "$dragging"
+        shots="$(md5sum "$out"/shot-*.xwd | cut -d' ' -f1 | sort -u | wc -l)"
+        [ "$shots" -lt 3 ] || break
     done
-    wait "$dragging"
-    shots="$(md5sum "$out"/shot-*.xwd | cut -d' ' -f1 | sort -u | wc -l)"
     if [ "$shots" -lt 3 ]; then
         echo "the $name slider did not move while dragged ($shots different pictures of 6)" >&2
         exit 1
