@@ -58,11 +58,14 @@ pixels() {
         awk -v top="$top" -F'[,: ()]+' 'NR > 1 { print $1, $2 + top, $3, $4, $5 }'
 }
 
-# "x y" of the demo's 60 Hz knob on the screen and its travel, from the skin the demo shows.
+# The demo's 60 Hz knob and its travel, from the skin the demo shows.
 IFS=, read -r _ knob_left knob_top knob_width knob_height _ <<<"$(skin_value EQ60HzSliderImage)"
 IFS=, read -r _ travel _ <<<"$(skin_value EQSlider)"
-vocatra_knob="$(on_screen "$vocatra_window" $((knob_left + knob_width / 2)) $((knob_top + knob_height / 2)))"
-vocatra_reach=$((travel / 2 - 6))
+# "x y reach": the demo's knob on the screen and how far to either side it is dragged.
+locate_demo() {
+    echo "$(on_screen "$vocatra_window" $((knob_left + knob_width / 2)) \
+        $((knob_top + knob_height / 2))) $((travel / 2 - 6))"
+}
 
 # pavucontrol-qt's volume slider: the row with the longest run of the style's fill colour,
 # which runs from the trough's left end to the knob; "start end y", once the sink is shown.
@@ -75,13 +78,16 @@ volume_fill() {
         }
         END { if (best > 50) print bs, be, by; else exit 1 }'
 }
-if ! fill="$(wait_for 100 volume_fill)"; then
-    echo "pavucontrol-qt's volume slider was not found in its window (another style?)" >&2
-    exit 1
-fi
-read -r fill_start fill_end fill_y <<<"$fill"
-pavucontrol_knob="$(on_screen "$pavucontrol_window" $((fill_end + 9)) "$fill_y")"
-pavucontrol_reach=$(((fill_end - fill_start) * 45 / 100))
+locate_pavucontrol() {
+    local fill fill_start fill_end fill_y
+    if ! fill="$(wait_for 100 volume_fill)"; then
+        echo "pavucontrol-qt's volume slider was not found in its window (another style?)" >&2
+        exit 1
+    fi
+    read -r fill_start fill_end fill_y <<<"$fill"
+    echo "$(on_screen "$pavucontrol_window" $((fill_end + 9)) "$fill_y")" \
+        $(((fill_end - fill_start) * 45 / 100))
+}
 
 # A drag of $4 events: press on the knob at "$1", move along the axis $2 (x or y) $3 pixels
 # to either side of it, a full sweep a second, and release; bounded in time.
@@ -98,12 +104,14 @@ switches() {
 }
 
 # Both sliders must really move while dragged: pictures of the window taken during a short
-# drag must differ from each other.
-# A window that does not take input yet gets two more tries.
+# drag must differ from each other. A window that does not take input yet, or whose layout
+# still changes, gets two more tries, its knob looked for again. Leaves "x y reach" of the
+# knob in "$out/$1.knob".
 check_moves() {
-    local name="$1" pid="$2" window="$3" knob="$4" axis="$5" reach="$6" dragging shots
+    local name="$1" pid="$2" window="$3" axis="$4" dragging shots knob
     for _ in 1 2 3; do
-        drag "$knob" "$axis" "$reach" $((2 * rate)) &
+        knob="$("locate_$name")"
+        drag "${knob% *}" "$axis" "${knob##* }" $((2 * rate)) &
         dragging=$!
         for i in $(seq 6); do
             sleep 0.25
@@ -112,11 +120,14 @@ check_moves() {
         wait "$dragging"
         shots="$(md5sum "$out"/shot-*.xwd | cut -d' ' -f1 | sort -u | wc -l)"
         [ "$shots" -lt 3 ] || break
+        sleep 1
     done
     if [ "$shots" -lt 3 ]; then
-        echo "the $name slider did not move while dragged ($shots different pictures of 6)" >&2
+        echo "the $name slider did not move while dragged ($shots different pictures of 6;" \
+            "knob and reach $knob, window $(xdotool getwindowgeometry "$window" | tr '\n' ' '))" >&2
         exit 1
     fi
+    echo "$knob" >"$out/$name.knob"
     convert "xwd:$out/shot-3.xwd" "$out/$name-dragged.png"
     kill -0 "$pid" 2>/dev/null || ended "$name" "$pid"
 }
@@ -145,9 +156,12 @@ measure() {
         "$((events * 1000000 / elapsed))"
 }
 
-check_moves demo "$vocatra" "$vocatra_window" "$vocatra_knob" y "$vocatra_reach"
-check_moves pavucontrol "$pavucontrol" "$pavucontrol_window" "$pavucontrol_knob" x \
-    "$pavucontrol_reach"
+check_moves demo "$vocatra" "$vocatra_window" y
+check_moves pavucontrol "$pavucontrol" "$pavucontrol_window" x
+read -r vocatra_knob_x vocatra_knob_y vocatra_reach <"$out/demo.knob"
+vocatra_knob="$vocatra_knob_x $vocatra_knob_y"
+read -r pavucontrol_knob_x pavucontrol_knob_y pavucontrol_reach <"$out/pavucontrol.knob"
+pavucontrol_knob="$pavucontrol_knob_x $pavucontrol_knob_y"
 if [ -n "${SLIDER_DRAG_PICTURES:-}" ]; then
     cp "$out"/*-dragged.png "$SLIDER_DRAG_PICTURES/"
 fi
