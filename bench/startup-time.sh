@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Start-up to the first painted frame: "vocatra --demo" against a minimal Qt Widgets program
-# that shows one 819 x 513 picture. Both write "FirstPaint cpu_us=... maxrss_kib=..." to
-# standard error (vocatra with --verbose) when their window first paints: the CPU time of all
-# their threads and their peak resident memory so far. The wall time from the start of the
-# process to that line is taken as well. The two programs start by turns, PAIRS times, so that
-# a machine growing busier or quieter meanwhile weighs on both alike; each pair gives a ratio,
-# and the median of the ratios is printed with its spread (lowest and highest).
-# Goals, on an X server of its own (Xvfb, 1920 x 1080) as a user starts it: CPU time at most
-# 1.3 times the minimal program's, peak memory at most 1.2 times. Qt's offscreen platform,
-# which connects to no display, is measured as well and shown. The program keeps the decoded
-# skin pictures in the user's cache folder; a first warm-up start fills it, as the user's
-# earlier starts have. A few pairs with that folder emptied before each start show the first
-# start after an installation or a skin change as well.
+# Start-up to the first frame on the screen, seen from outside: "vocatra --demo" against a
+# minimal Qt Widgets program that shows one 819 x 513 picture, on an X server of its own (Xvfb,
+# 1920 x 1080) as a user's desktop starts it. bench/FirstFrame.cpp starts each program, polls
+# the X server until a window of the process is shown with its pixels drawn, and then takes the
+# process's CPU time (all its threads) and peak resident memory from the kernel (wait4), and the
+# wall time from its start. The two programs start by turns, PAIRS times, so that a machine
+# growing busier or quieter meanwhile weighs on both alike; each pair gives a ratio, and the
+# median of the ratios is printed with its spread (lowest and highest).
+# Goals: CPU time at most 1.25 times the minimal program's, peak memory at most 1.15 times. The
+# program keeps the decoded skin pictures in the user's cache folder; a first warm-up start
+# fills it, as the user's earlier starts have. Five pairs with that folder emptied before each
+# start show the first start after an installation or a skin change (goal: CPU time at most 1.5
+# times). The exit status says whether all three goals are met.
 # Usage: bench/startup-time.sh [BUILD_FOLDER] [PAIRS]
 set -euo pipefail
 build="${1:-build}"
@@ -32,29 +32,14 @@ run="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
 chmod 700 "$run"
 export XDG_RUNTIME_DIR="$run" HOME="$out" XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache"
 
-# Prints "WALL_US CPU_US MAXRSS_KIB" of one start of the command to its first frame; the program
-# is then ended. Every wait is bounded: a program that never paints (or ends first) stops the
-# benchmark.
-first_paint() {
-    local start end pid line
-    : >"$out/stderr"
-    start="$(date +%s%N)"
-    "$@" 2>"$out/stderr" >/dev/null &
-    pid=$!
-    for _ in $(seq 6000); do
-        line="$(grep -m1 FirstPaint "$out/stderr" || true)"
-        [ -n "$line" ] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.01
-    done
-    end="$(date +%s%N)"
-    stop "$pid"
-    if [ -z "$line" ]; then
-        echo "$1 did not paint its first frame within 60 s" >&2
+# Prints "WALL_US CPU_US MAXRSS_KIB" of one start of the command to its first frame on the
+# screen; the program is then ended. A program that shows nothing within 60 s (or ends first)
+# stops the benchmark.
+first_frame() {
+    if ! "$bin/first-frame" 60 "$@" 2>"$out/stderr"; then
+        tail -n 20 "$out/stderr" >&2
         exit 1
     fi
-    local cpu="${line##*cpu_us=}" rss="${line##*maxrss_kib=}"
-    echo "$(((end - start) / 1000)) ${cpu%% *} ${rss%% *}"
 }
 
 # "median (lowest to highest)" of the numbers on standard input.
@@ -67,7 +52,7 @@ median() {
 }
 
 picture="$bin/Skin/Studio Dark/body.png"
-subject=("$bin/vocatra" --verbose --demo)
+subject=("$bin/vocatra" --demo)
 subject_name="vocatra --demo"
 
 # Measures COUNT pairs of the subject and the minimal program and prints the figures; leaves
@@ -81,14 +66,14 @@ measure() {
     : >"$out/pairs"
     for _ in $(seq "$count"); do
         [ -z "$first" ] || rm -rf "$XDG_CACHE_HOME"
-        v="$(first_paint "${subject[@]}")"
-        m="$(first_paint "$bin/minimal-picture-window" "$picture")"
+        v="$(first_frame "${subject[@]}")"
+        m="$(first_frame "$bin/minimal-picture-window" "$picture")"
         echo "$v $m" >>"$out/pairs"
     done
     # Columns: subject wall, CPU, memory; minimal wall, CPU, memory.
     cpu_ratio="$(awk '{ print $2 / $5 }' "$out/pairs" | median)"
     rss_ratio="$(awk '{ print $3 / $6 }' "$out/pairs" | median)"
-    echo "$where, $count pairs; $subject_name against the minimal picture window, to the first painted frame:"
+    echo "$where, $count pairs; $subject_name against the minimal picture window, to the first frame on the screen:"
     echo "  CPU time    $(awk '{ print $2 / 1000 }' "$out/pairs" | median) ms against" \
         "$(awk '{ print $5 / 1000 }' "$out/pairs" | median) ms; ratio $(awk '{ print $2 / $5 }' "$out/pairs" | summary)"
     echo "  wall time   $(awk '{ print $1 / 1000 }' "$out/pairs" | median) ms against" \
@@ -97,22 +82,29 @@ measure() {
         "$(awk '{ print $6 }' "$out/pairs" | median) KiB; ratio $(awk '{ print $3 / $6 }' "$out/pairs" | summary)"
 }
 
-QT_QPA_PLATFORM=offscreen measure "Offscreen platform" "$pairs"
 if ! command -v Xvfb >/dev/null; then
-    echo "Xvfb is not installed: no display server to measure on."
-    exit 1
+    echo "startup-time.sh needs the Debian package xvfb" >&2
+    exit 2
+fi
+if [ ! -x "$bin/vocatra" ] || [ ! -x "$bin/first-frame" ] || [ ! -x "$bin/minimal-picture-window" ]; then
+    echo "$bin/vocatra, first-frame or minimal-picture-window is missing: build them first" >&2
+    exit 2
 fi
 if ! start_x_server "$out"; then
     echo "Xvfb did not start: no display server to measure on."
     exit 1
 fi
-QT_QPA_PLATFORM=xcb measure "X server (Xvfb), first start (no decoded pictures kept)" 5 first
+export QT_QPA_PLATFORM=xcb
+measure "X server (Xvfb), first start (no decoded pictures kept)" 5 first
+first_cpu_ratio="$cpu_ratio"
 # For scale: what drawing one line of text costs a program that shows the same picture.
 subject=("$bin/minimal-picture-window" --caption "$picture")
 subject_name="the minimal program with one caption"
-QT_QPA_PLATFORM=xcb measure "X server (Xvfb), the reference drawing text" 5
-subject=("$bin/vocatra" --verbose --demo)
+measure "X server (Xvfb), the reference drawing text" 5
+subject=("$bin/vocatra" --demo)
 subject_name="vocatra --demo"
-QT_QPA_PLATFORM=xcb measure "X server (Xvfb)" "$pairs"
-echo "goals on the display server: CPU time ratio at most 1.30, peak memory ratio at most 1.20"
-awk -v c="$cpu_ratio" -v r="$rss_ratio" 'BEGIN { exit !(c <= 1.30 && r <= 1.20) }'
+measure "X server (Xvfb)" "$pairs"
+echo "goals: CPU time ratio at most 1.25, peak memory ratio at most 1.15; a first start's CPU" \
+    "time ratio at most 1.5"
+awk -v c="$cpu_ratio" -v r="$rss_ratio" -v f="$first_cpu_ratio" \
+    'BEGIN { exit !(c <= 1.25 && r <= 1.15 && f <= 1.5) }'

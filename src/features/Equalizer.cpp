@@ -74,10 +74,16 @@ std::uint16_t Equalizer::ValueFromSlider(int band) {
 void Equalizer::SetBandFromSlider(int band) {
     chip_.WriteEqBand(band, ValueFromSlider(band));
     memory_.Image.PackEqPreset(settings_.CurrentPreset, memory_.Eq);
-    ShowEqSliders(settings_.CurrentPreset);
+    // A drag changes the bands only: the switch's picture stays as it is shown.
+    PlaceEqSliders(settings_.CurrentPreset);
 }
 
 void Equalizer::ShowEqSliders(int preset) {
+    PlaceEqSliders(preset);
+    ShowState(face_, kEqEnableTag, settings_.EqEnabled);
+}
+
+void Equalizer::PlaceEqSliders(int preset) {
     memory_.Eq = memory_.Image.UnpackEqPreset(preset);
     FormModel& form = face_.Form();
     for (int band = 0; band < 5; ++band) {
@@ -92,7 +98,6 @@ void Equalizer::ShowEqSliders(int preset) {
             label->Caption = Hex(memory_.Eq.Band[band]);
         }
     }
-    ShowState(face_, kEqEnableTag, settings_.EqEnabled);
 }
 
 void Equalizer::ToggleEqEnable() {

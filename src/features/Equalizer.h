@@ -40,6 +40,8 @@ class Equalizer {
     std::array<std::array<std::int32_t, 5>, 4> SliderOffsets{};
 
   private:
+    // Puts sliders, bar-downs and value labels where preset n's values say.
+    void PlaceEqSliders(int preset);
     std::int32_t SliderTop() const;
     std::int32_t Travel() const;
     std::uint16_t ValueFromSlider(int band);

@@ -65,7 +65,7 @@ void PaintLabel(QPainter& painter, const Control& label) {
         return;
     }
     painter.save();
-    painter.setClipRect(box);
+    painter.setClipRect(box, Qt::IntersectClip);  // within the band being painted
     painter.setFont(ToQFont(label.Font));
     const QString text = QString::fromStdU16String(label.Caption);
     const int flags = AlignmentFlags(label);

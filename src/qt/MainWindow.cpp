@@ -12,6 +12,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
 
 #include "app/KeyboardControl.h"
 #include "app/PointerDispatch.h"
@@ -205,11 +206,25 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     if (const QRegion outline = Outline(); translucent_ && !outline.isEmpty()) {
         painter.setClipRegion(outline);  // the rest stays as cleared: transparent
     }
-    painter.fillRect(rect(), Qt::black);
-    PaintForm(painter, skinned_.Form(), event->rect());
-    PaintEqCurve(painter, curve_);
-    if (const InteractiveControl* band = ReadoutBand()) {
-        PaintReadout(painter, ReadoutOf(skinned_.Form(), skinned_.Skin(), skinned_.State(), *band));
+    // Qt's raster painter hands a fill of more than 96 rows to its worker threads and waits for
+    // them, a handful of thread switches for each picture: painted in bands of 64 rows, a
+    // repaint stays on this thread.
+    constexpr int kBandRows = 64;
+    const QRect area = event->rect();
+    const InteractiveControl* readoutBand = ReadoutBand();
+    for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
+        const QRect band(area.left(), top, area.width(),
+                         std::min(kBandRows, area.bottom() + 1 - top));
+        painter.save();
+        painter.setClipRect(band, Qt::IntersectClip);
+        painter.fillRect(band, Qt::black);
+        PaintForm(painter, skinned_.Form(), band);
+        PaintEqCurve(painter, curve_);
+        if (readoutBand) {
+            PaintReadout(painter, ReadoutOf(skinned_.Form(), skinned_.Skin(), skinned_.State(),
+                                            *readoutBand));
+        }
+        painter.restore();
     }
     if (hasFocus()) {
         PaintFocusRing(painter);
