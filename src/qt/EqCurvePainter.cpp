@@ -40,7 +40,7 @@ void PaintEqCurve(QPainter& painter, const EqCurve& curve) {
     area.closeSubpath();
 
     painter.save();
-    painter.setClipRect(ToQRect(curve.Box));
+    painter.setClipRect(ToQRect(curve.Box), Qt::IntersectClip);  // within the band being painted
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(curve.Enabled ? 1.0 : kDimmed);
     painter.setPen(QPen(WithAlpha(ink, 90), 1, Qt::DashLine));
