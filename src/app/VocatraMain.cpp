@@ -200,6 +200,7 @@ void TAudioMainForm::OnDevicesSettled() {
     // One plug or unplug sends an event per interface and node: the chip's removals are
     // followed, then a single arrival looks at what is there now.
     bool arrived = false;
+    const bool wasActive = presence_.DeviceActive;
     for (const DeviceEvent& event : std::exchange(unsettledEvents_, {})) {
         if (event.Kind == DeviceEventKind::Removal) {
             presence_.OnDeviceRemoval(event);
@@ -208,6 +209,14 @@ void TAudioMainForm::OnDevicesSettled() {
             presence_.OnDeviceArrival(event);
         }
         host_.LetPendingMessagesRun();
+    }
+    if (!wasActive && presence_.DeviceActive) {
+        // The extension's socket appeared before the arrival found it; that event, still
+        // queued, is the arrival's own and no restart of the service.
+        std::vector<ChannelEvent> events = services_.ChannelEvents.TakeEvents();
+        std::erase_if(events,
+                      [](const ChannelEvent& e) { return e.Kind == ChannelEventKind::Appeared; });
+        presence_.OnChannelEvents(events);
     }
 }
 

@@ -571,7 +571,11 @@ TEST_F(MainFormTest, AChipThatForgotItsRegistersGetsTheSettingsBack) {
     for (const char16_t* path : {u"USB#if0", u"USB#if1", u"USB#if3", u"HID#hidraw0"}) {
         monitor_.Raise({DeviceEventKind::Arrival, u"{usb_interface}", path});
     }
+    // The service, quicker than the panel, has its socket in place before the arrival settles;
+    // the panel's wake-up for it comes after.
+    channelEvents_.Raise({ChannelEventKind::Appeared, u"\\\\.\\Class#VocatraExtension&D5F2&9001"});
     Settle();
+    form.OnChannelEvents();
     ASSERT_TRUE(form.Presence().DeviceActive);
     EXPECT_EQ(std::count_if(extension_.Requests.begin(), extension_.Requests.end(),
                             [](const auto& r) { return r.Code == kCodeSetEnvironment; }),
