@@ -200,23 +200,25 @@ void TAudioMainForm::OnDevicesSettled() {
     // One plug or unplug sends an event per interface and node: the chip's removals are
     // followed, then a single arrival looks at what is there now.
     bool arrived = false;
-    const bool wasActive = presence_.DeviceActive;
     for (const DeviceEvent& event : std::exchange(unsettledEvents_, {})) {
         if (event.Kind == DeviceEventKind::Removal) {
             presence_.OnDeviceRemoval(event);
         } else if (!arrived) {
             arrived = true;
+            const bool wasActive = presence_.DeviceActive;
             presence_.OnDeviceArrival(event);
+            if (!wasActive && presence_.DeviceActive) {
+                // The extension's socket appeared before the arrival found it; that event,
+                // still queued, is the arrival's own and no restart of the service. Taken
+                // before the window's pending messages run, which would hand it on.
+                std::vector<ChannelEvent> events = services_.ChannelEvents.TakeEvents();
+                std::erase_if(events, [](const ChannelEvent& e) {
+                    return e.Kind == ChannelEventKind::Appeared;
+                });
+                presence_.OnChannelEvents(events);
+            }
         }
         host_.LetPendingMessagesRun();
-    }
-    if (!wasActive && presence_.DeviceActive) {
-        // The extension's socket appeared before the arrival found it; that event, still
-        // queued, is the arrival's own and no restart of the service.
-        std::vector<ChannelEvent> events = services_.ChannelEvents.TakeEvents();
-        std::erase_if(events,
-                      [](const ChannelEvent& e) { return e.Kind == ChannelEventKind::Appeared; });
-        presence_.OnChannelEvents(events);
     }
 }
 
