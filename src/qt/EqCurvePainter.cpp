@@ -22,10 +22,15 @@ QRect ToQRect(const RegionRect& box) {
     return QRect(QPoint(box.Left, box.Top), QPoint(box.Right - 1, box.Bottom - 1));
 }
 
+// A repaint goes in bands; one that does not reach `box` has nothing of it to stroke.
+bool OutsideClip(const QPainter& painter, const QRect& box) {
+    return painter.hasClipping() && !painter.clipBoundingRect().intersects(QRectF(box));
+}
+
 }  // namespace
 
 void PaintEqCurve(QPainter& painter, const EqCurve& curve) {
-    if (!curve.Shown || curve.Points.empty()) {
+    if (!curve.Shown || curve.Points.empty() || OutsideClip(painter, ToQRect(curve.Box))) {
         return;
     }
     const QColor line = ToQColor(curve.Line);
@@ -87,7 +92,7 @@ BandReadout ReadoutOf(const FormModel& form, const SkinTable& skin, const Window
 }
 
 void PaintReadout(QPainter& painter, const BandReadout& readout) {
-    if (readout.Box.isEmpty()) {
+    if (readout.Box.isEmpty() || OutsideClip(painter, readout.Box)) {
         return;
     }
     painter.save();

@@ -212,6 +212,10 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     constexpr int kBandRows = 64;
     const QRect area = event->rect();
     const InteractiveControl* readoutBand = ReadoutBand();
+    const std::optional<BandReadout> readout =
+        readoutBand ? std::optional(ReadoutOf(skinned_.Form(), skinned_.Skin(), skinned_.State(),
+                                              *readoutBand))
+                    : std::nullopt;
     for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
         const QRect band(area.left(), top, area.width(),
                          std::min(kBandRows, area.bottom() + 1 - top));
@@ -220,9 +224,8 @@ void MainWindow::paintEvent(QPaintEvent* event) {
         painter.fillRect(band, Qt::black);
         PaintForm(painter, skinned_.Form(), band);
         PaintEqCurve(painter, curve_);
-        if (readoutBand) {
-            PaintReadout(painter, ReadoutOf(skinned_.Form(), skinned_.Skin(), skinned_.State(),
-                                            *readoutBand));
+        if (readout) {
+            PaintReadout(painter, *readout);
         }
         painter.restore();
     }
