@@ -96,6 +96,7 @@ void DevicePresence::OnDeviceArrival(const DeviceEvent&) {
         handle.reset();
         Activate();
         Diagnostic(u"DeviceArrival drivein");
+        host_.ChipArrived();
     } else {
         handle.reset();
         Show(DeviceState::PresentWithoutDriver);

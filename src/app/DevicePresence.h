@@ -38,6 +38,8 @@ class DevicePresenceHost {
     virtual void ReapplySettings() = 0;
     // Sends the driver extension's part of the settings again: a new extension knows nothing.
     virtual void ResendDriverSettings() = 0;
+    // A plugged-in chip has had its arrival sequence and is active.
+    virtual void ChipArrived() = 0;
 };
 
 struct DeviceServices {

@@ -50,6 +50,12 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
              [this](bool on) { host_.RunTimer(FormTimer::Bee, on); }}),
       profiles_({config_, Settings(), memory_, chip_, eq_, effects_, field_, skinned_, host_,
                  presence_.DeviceActive}),
+      headsetMarks_(ProfileFolder(config.ProfileFolderName) / ToPath(kHeadsetProfilesName)),
+      followed_({services.Tree, headsetMarks_,
+                 [this](const std::filesystem::path& file) { return profiles_.ApplyProfile(file); },
+                 [this](std::u16string_view text) {
+                     host_.ShowWarning(HeadsetProfileUnusable(skinned_, text));
+                 }}),
       pointer_({skinned_, host_, eq_, d3_, effects_, chip_, field_, tone_, profiles_, led_, mic_,
                 config_, presence_.DeviceActive, [this] { EqReset(); }}),
       replay_({chip_, effects_, field_, Settings()}),
@@ -335,6 +341,10 @@ void TAudioMainForm::ReapplySettings() {
 
 void TAudioMainForm::ResendDriverSettings() {
     replay_.ResendToDriver();
+}
+
+void TAudioMainForm::ChipArrived() {
+    followed_.OnArrival(presence_.DeviceVendorId, presence_.DeviceProductId);
 }
 
 void TAudioMainForm::CloseLevelMeterCapture() {

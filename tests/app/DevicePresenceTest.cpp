@@ -41,6 +41,7 @@ struct RecordingHost final : DevicePresenceHost {
         }
     }
     void ResendDriverSettings() override { ++DriverResends; }
+    void ChipArrived() override { ++Arrivals; }
 
     std::vector<DeviceState> Shown;
     std::vector<std::u16string> Refusals;
@@ -49,6 +50,7 @@ struct RecordingHost final : DevicePresenceHost {
     int CaptureCloses = 0;
     int Reapplies = 0;
     int DriverResends = 0;
+    int Arrivals = 0;
     std::function<void()> OnReapply;
     bool EndpointFound = true;
 };
@@ -176,6 +178,7 @@ TEST_F(DevicePresenceTest, UnplugAndReplugOfAnActiveChip) {
     // The chip forgot everything while it was away: the settings follow the driver sequence.
     EXPECT_EQ(host_.Reapplies, 1);
     EXPECT_EQ(requestsAtReapply, 3u);
+    EXPECT_EQ(host_.Arrivals, 1);
     EXPECT_EQ(diagnostics.lines(),
               (std::vector<std::u16string>{u"DeviceArrival1", u"DeviceArrival2",
                                            u"DeviceArrival drivein"}));
@@ -186,6 +189,7 @@ TEST_F(DevicePresenceTest, UnplugAndReplugOfAnActiveChip) {
     presence_.OnDeviceChange(Arrival());
     EXPECT_EQ(host_.Shown.size(), 3u);
     EXPECT_EQ(host_.Reapplies, 1);
+    EXPECT_EQ(host_.Arrivals, 1);
     EXPECT_TRUE(extension_.Requests.empty());
 }
 
@@ -247,6 +251,7 @@ TEST_F(DevicePresenceTest, ArrivalOutcomesWithoutAHeldHandle) {
         EXPECT_EQ(bus_.OpenHandles(), 0);
         EXPECT_EQ(host_.LedRestores, 0);
         EXPECT_EQ(host_.Reapplies, 0);
+        EXPECT_EQ(host_.Arrivals, 0);
     }
 }
 
