@@ -24,8 +24,9 @@ class QuietHost final : public FormHost {
     void Minimize() override {}
     void StartWindowDrag() override {}
     void RunTimer(FormTimer, bool) override {}
-    std::optional<std::filesystem::path> ChooseProfileToSave(const std::filesystem::path&,
-                                                             std::u16string_view) override {
+    std::optional<ProfileSaveChoice> ChooseProfileToSave(const std::filesystem::path&,
+                                                         std::u16string_view,
+                                                         std::u16string_view) override {
         return std::nullopt;
     }
     std::optional<std::filesystem::path> ChooseProfileToLoad(

@@ -29,9 +29,9 @@ _vocatra() {
         1:toggle)
             COMPREPLY=($(compgen -W "$(_vocatra_keys writable | grep -E 'enabled|mute|boost')" -- "$cur")) ;;
         1:profile)
-            COMPREPLY=($(compgen -W "save load" -- "$cur")) ;;
+            COMPREPLY=($(compgen -W "save load follow unfollow" -- "$cur")) ;;
         2:profile)
-            COMPREPLY=($(compgen -f -- "$cur")) ;;
+            [[ ${words[1]} == unfollow ]] || COMPREPLY=($(compgen -f -- "$cur")) ;;
         2:set)
             case ${words[1]} in
                 *enabled | mic-mute | mic-boost) COMPREPLY=($(compgen -W "on off" -- "$cur")) ;;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/FileMessages.h"
 #include "app/InteractiveControls.h"
 #include "common/Text.h"
 #include "features/Equalizer.h"
@@ -301,6 +302,29 @@ RemoteStatus RemoteControl::LoadProfile(const std::filesystem::path& file) {
     p_.Host.Refresh();
     if (!applied) {
         return RemoteError{RemoteError::Kind::Failed, applied.error().message};
+    }
+    return std::nullopt;
+}
+
+// The headset is told by the plugged-in chip's serial.
+RemoteStatus RemoteControl::FollowProfile(const std::filesystem::path& file) {
+    if (RemoteStatus locked = NeedDevice()) {
+        return locked;
+    }
+    return Followed(
+        p_.Follow.Follow(p_.Presence.DeviceVendorId, p_.Presence.DeviceProductId, file));
+}
+
+RemoteStatus RemoteControl::UnfollowProfile() {
+    if (RemoteStatus locked = NeedDevice()) {
+        return locked;
+    }
+    return Followed(p_.Follow.Unfollow(p_.Presence.DeviceVendorId, p_.Presence.DeviceProductId));
+}
+
+RemoteStatus RemoteControl::Followed(const std::optional<WriteFailure>& failed) const {
+    if (failed) {
+        return RemoteError{RemoteError::Kind::Failed, CouldNotSave(p_.Window, *failed)};
     }
     return std::nullopt;
 }

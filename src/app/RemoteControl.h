@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/DevicePresence.h"
+#include "app/FollowedProfile.h"
 #include "app/FormHost.h"
 #include "app/PointerDispatch.h"
 #include "app/Profiles.h"
@@ -63,6 +64,7 @@ class RemoteControl {
         const TestTone& Tone;
         FormHost& Host;
         std::function<void()> EqReset;
+        FollowedProfile& Follow;
     };
 
     explicit RemoteControl(Parts parts) : p_(std::move(parts)) {}
@@ -75,11 +77,16 @@ class RemoteControl {
 
     RemoteStatus SaveProfile(const std::filesystem::path& file);
     RemoteStatus LoadProfile(const std::filesystem::path& file);
+    // Marks the profile to be loaded when the headset now plugged in is plugged in again, or
+    // takes the headset's mark away.
+    RemoteStatus FollowProfile(const std::filesystem::path& file);
+    RemoteStatus UnfollowProfile();
     RemoteStatus ResetEqualizer();
     RemoteStatus ResetSpeakers();
 
   private:
     RemoteStatus NeedDevice() const;
+    RemoteStatus Followed(const std::optional<WriteFailure>& failed) const;
     RemoteStatus SetSwitch(std::string_view picture, const RemoteValue& value,
                            std::string_view name);
     RemoteStatus Choose(std::string_view picture);

@@ -49,7 +49,11 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
              presence_.DeviceActive, *this,
              [this](bool on) { host_.RunTimer(FormTimer::Bee, on); }}),
       profiles_({config_, Settings(), memory_, chip_, eq_, effects_, field_, skinned_, host_,
-                 presence_.DeviceActive}),
+                 presence_.DeviceActive,
+                 [this](const std::filesystem::path& file) {
+                     return followed_.Follow(presence_.DeviceVendorId, presence_.DeviceProductId,
+                                             file);
+                 }}),
       headsetMarks_(ProfileFolder(config.ProfileFolderName) / ToPath(kHeadsetProfilesName)),
       followed_({services.Tree, headsetMarks_,
                  [this](const std::filesystem::path& file) { return profiles_.ApplyProfile(file); },
@@ -62,7 +66,7 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
       keyboard_({skinned_, pointer_, host_, presence_.DeviceActive,
                  [this](bool ticked) { BeeCheckBoxClick(ticked); }}),
       remote_({skinned_, pointer_, presence_, profiles_, field_, tone_, host_,
-               [this] { EqReset(); }}) {}
+               [this] { EqReset(); }, followed_}) {}
 
 TAudioMainForm::~TAudioMainForm() = default;
 

@@ -177,8 +177,14 @@ QDBusMessage SessionBusInterface::Method(const QDBusMessage& message) {
     if (member == QStringLiteral("LoadProfile") && onePath) {
         return reply(remote_.LoadProfile(ToPath(args[0].toString().toStdU16String())));
     }
+    if (member == QStringLiteral("FollowProfile") && onePath) {
+        return reply(remote_.FollowProfile(ToPath(args[0].toString().toStdU16String())));
+    }
     if (!args.isEmpty()) {
         return message.createErrorReply(kInvalidArgs, member + QStringLiteral(": bad arguments"));
+    }
+    if (member == QStringLiteral("UnfollowProfile")) {
+        return reply(remote_.UnfollowProfile());
     }
     if (member == QStringLiteral("ResetEqualizer")) {
         return reply(remote_.ResetEqualizer());
