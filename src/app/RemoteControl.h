@@ -65,6 +65,10 @@ class RemoteControl {
         FormHost& Host;
         std::function<void()> EqReset;
         FollowedProfile& Follow;
+        // The window's handlers of the test tone's box and of the Skin and Language menus.
+        std::function<void(bool)> TickBee;
+        std::function<Status(std::size_t)> ChooseSkin;
+        std::function<Status(std::size_t)> ChooseLanguage;
     };
 
     explicit RemoteControl(Parts parts) : p_(std::move(parts)) {}
@@ -83,6 +87,8 @@ class RemoteControl {
     RemoteStatus UnfollowProfile();
     RemoteStatus ResetEqualizer();
     RemoteStatus ResetSpeakers();
+    // A click of the LED switch.
+    RemoteStatus PressLed();
 
   private:
     RemoteStatus NeedDevice() const;

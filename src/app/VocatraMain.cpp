@@ -66,7 +66,9 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
       keyboard_({skinned_, pointer_, host_, presence_.DeviceActive,
                  [this](bool ticked) { BeeCheckBoxClick(ticked); }}),
       remote_({skinned_, pointer_, presence_, profiles_, field_, tone_, host_,
-               [this] { EqReset(); }, followed_}) {}
+               [this] { EqReset(); }, followed_, [this](bool ticked) { BeeCheckBoxClick(ticked); },
+               [this](std::size_t index) { return SkinMenuClick(index); },
+               [this](std::size_t index) { return LanguageMenuClick(index); }}) {}
 
 TAudioMainForm::~TAudioMainForm() = default;
 

@@ -192,6 +192,9 @@ QDBusMessage SessionBusInterface::Method(const QDBusMessage& message) {
     if (member == QStringLiteral("ResetSpeakers")) {
         return reply(remote_.ResetSpeakers());
     }
+    if (member == QStringLiteral("PressLed")) {
+        return reply(remote_.PressLed());
+    }
     if (member == QStringLiteral("Show") || member == QStringLiteral("Quit")) {
         // After the answer: the quit ends the loop that would send it.
         const auto& act = member == QStringLiteral("Show") ? actions_.Show : actions_.Quit;

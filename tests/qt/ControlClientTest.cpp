@@ -121,7 +121,7 @@ TEST_F(ControlClient, AnswersWithItsExitCodes) {
     EXPECT_EQ(status.value("eq-enabled").toBool(), true);
     EXPECT_EQ(status.value("environment").toString(), "Theater");
     EXPECT_EQ(status.value("band-300hz").toDouble(), -6.0);
-    EXPECT_EQ(status.size(), 16);
+    EXPECT_EQ(status.size(), 23);
     EXPECT_TRUE(Contains(test::ReadBytes(folder_ / "mine.ini"), "[")) << "mine.ini";
 
     // The demo's chip has no serial: it is marked by its vendor and product.
