@@ -69,11 +69,16 @@ class RemoteControl {
         std::function<void(bool)> TickBee;
         std::function<Status(std::size_t)> ChooseSkin;
         std::function<Status(std::size_t)> ChooseLanguage;
+        // Keeps the microphone's device watched, page or not.
+        std::function<void(bool)> KeepMicWatched;
     };
 
     explicit RemoteControl(Parts parts) : p_(std::move(parts)) {}
 
     static std::span<const RemoteProperty> Properties();
+    // While a caller may follow the properties (the bus name is held), the microphone's state
+    // is followed as it changes at the sound server, not only while its page shows.
+    void Followed(bool followed) { p_.KeepMicWatched(followed); }
     // Every property's value now, in the order of Properties().
     std::vector<RemoteEntry> Snapshot() const;
     std::optional<RemoteValue> Get(std::string_view name) const;

@@ -68,7 +68,8 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
       remote_({skinned_, pointer_, presence_, profiles_, field_, tone_, host_,
                [this] { EqReset(); }, followed_, [this](bool ticked) { BeeCheckBoxClick(ticked); },
                [this](std::size_t index) { return SkinMenuClick(index); },
-               [this](std::size_t index) { return LanguageMenuClick(index); }}) {}
+               [this](std::size_t index) { return LanguageMenuClick(index); },
+               [this](bool kept) { mic_.KeepWatched(kept); }}) {}
 
 TAudioMainForm::~TAudioMainForm() = default;
 

@@ -53,6 +53,7 @@ SessionBusInterface::SessionBusInterface(QDBusConnection bus, RemoteControl& rem
 
 SessionBusInterface::~SessionBusInterface() {
     if (published_) {
+        remote_.Followed(false);
         bus_.unregisterObject(kPath);
         bus_.unregisterService(kName);
     }
@@ -74,6 +75,7 @@ bool SessionBusInterface::Publish() {
         return false;
     }
     published_ = true;
+    remote_.Followed(true);
     signalled_ = remote_.Snapshot();
     return true;
 }

@@ -279,7 +279,7 @@ TEST_F(SessionBus, ASoundServerChangeIsSignalled) {
     AddDemoChipSource(daemon);
     StartOnBus();
     ASSERT_TRUE(WaitFor([this] { return Get(QStringLiteral("MicGain")) == 63; }));
-    Click("PageMicLabel");  // the panel follows the sound server while the page shows
+    // The Mic page is not shown: the panel follows the sound server all the same.
     ChangeListener listener;
     ASSERT_TRUE(Caller().connect(kName, kPath, kProperties, QStringLiteral("PropertiesChanged"),
                                  &listener, SLOT(OnChanged(QString, QVariantMap, QStringList))));
