@@ -59,7 +59,8 @@ void BM_ExitSave(benchmark::State& state) {
     SpeakerField field({driver, settings, face, active, false, nullptr, nullptr});
     QuietHost host;
     AppConfig config;
-    Profiles profiles({config, settings, memory, commands, eq, effects, field, face, host, active});
+    Profiles profiles(
+        {config, settings, memory, commands, eq, effects, field, face, host, active, nullptr});
     const std::filesystem::path file = folder / "LastProfile.ini";
     for (auto _ : state) {
         benchmark::DoNotOptimize(profiles.WriteProfile(file));

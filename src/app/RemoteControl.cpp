@@ -384,7 +384,7 @@ RemoteStatus RemoteControl::FollowProfile(const std::filesystem::path& file) {
     if (RemoteStatus locked = NeedDevice()) {
         return locked;
     }
-    return Followed(
+    return MarkStatus(
         p_.Follow.Follow(p_.Presence.DeviceVendorId, p_.Presence.DeviceProductId, file));
 }
 
@@ -392,10 +392,10 @@ RemoteStatus RemoteControl::UnfollowProfile() {
     if (RemoteStatus locked = NeedDevice()) {
         return locked;
     }
-    return Followed(p_.Follow.Unfollow(p_.Presence.DeviceVendorId, p_.Presence.DeviceProductId));
+    return MarkStatus(p_.Follow.Unfollow(p_.Presence.DeviceVendorId, p_.Presence.DeviceProductId));
 }
 
-RemoteStatus RemoteControl::Followed(const std::optional<WriteFailure>& failed) const {
+RemoteStatus RemoteControl::MarkStatus(const std::optional<WriteFailure>& failed) const {
     if (failed) {
         return RemoteError{RemoteError::Kind::Failed, CouldNotSave(p_.Window, *failed)};
     }

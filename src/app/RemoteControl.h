@@ -78,7 +78,7 @@ class RemoteControl {
     static std::span<const RemoteProperty> Properties();
     // While a caller may follow the properties (the bus name is held), the microphone's state
     // is followed as it changes at the sound server, not only while its page shows.
-    void Followed(bool followed) { p_.KeepMicWatched(followed); }
+    void ListenedTo(bool listened) { p_.KeepMicWatched(listened); }
     // Every property's value now, in the order of Properties().
     std::vector<RemoteEntry> Snapshot() const;
     std::optional<RemoteValue> Get(std::string_view name) const;
@@ -97,7 +97,7 @@ class RemoteControl {
 
   private:
     RemoteStatus NeedDevice() const;
-    RemoteStatus Followed(const std::optional<WriteFailure>& failed) const;
+    RemoteStatus MarkStatus(const std::optional<WriteFailure>& failed) const;
     RemoteStatus SetSwitch(std::string_view picture, const RemoteValue& value,
                            std::string_view name);
     RemoteStatus Choose(std::string_view picture);

@@ -53,7 +53,7 @@ SessionBusInterface::SessionBusInterface(QDBusConnection bus, RemoteControl& rem
 
 SessionBusInterface::~SessionBusInterface() {
     if (published_) {
-        remote_.Followed(false);
+        remote_.ListenedTo(false);
         bus_.unregisterObject(kPath);
         bus_.unregisterService(kName);
     }
@@ -75,7 +75,7 @@ bool SessionBusInterface::Publish() {
         return false;
     }
     published_ = true;
-    remote_.Followed(true);
+    remote_.ListenedTo(true);
     signalled_ = remote_.Snapshot();
     return true;
 }

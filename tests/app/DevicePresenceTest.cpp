@@ -329,6 +329,7 @@ TEST_F(DevicePresenceTest, TheDriverServiceIsFollowedAsItStartsStopsAndStartsAga
         EXPECT_EQ(settings_.WritesEnabled, step.state == DeviceState::Active ? 1 : 0);
         EXPECT_EQ(host_.Reapplies, step.reapplies);
         EXPECT_EQ(host_.DriverResends, step.driverResends);
+        EXPECT_EQ(host_.Arrivals, 0);  // the chip was there at the start
     }
     // A new service hears the start sequence before the settings.
     extension_.Present = true;
@@ -337,6 +338,27 @@ TEST_F(DevicePresenceTest, TheDriverServiceIsFollowedAsItStartsStopsAndStartsAga
     presence_.OnChannelEvents({vanished, appeared});
     ASSERT_EQ(extension_.Requests.size(), 3u);
     EXPECT_EQ(extension_.Requests[1].Input, std::vector<std::uint8_t>(72, 0));
+}
+
+// A chip plugged in before its driver extension runs has arrived once the extension comes,
+// and not again when the extension starts anew.
+TEST_F(DevicePresenceTest, AnArrivalWithoutTheDriverEndsWhenTheDriverComes) {
+    const ChannelEvent appeared{ChannelEventKind::Appeared,
+                                u"\\\\.\\Class#VocatraExtension&D5F2&9001"};
+    const ChannelEvent vanished{ChannelEventKind::Vanished, appeared.DeviceName};
+    extension_.Present = false;
+    presence_.OnDeviceArrival(Arrival());
+    ASSERT_EQ(presence_.State, DeviceState::PresentWithoutDriver);
+    EXPECT_EQ(host_.Arrivals, 0);
+    extension_.Present = true;
+    presence_.OnChannelEvents({appeared});
+    EXPECT_EQ(presence_.State, DeviceState::Active);
+    EXPECT_EQ(host_.Arrivals, 1);
+    extension_.Present = false;
+    presence_.OnChannelEvents({vanished});
+    extension_.Present = true;
+    presence_.OnChannelEvents({appeared});
+    EXPECT_EQ(host_.Arrivals, 1);
 }
 
 TEST_F(DevicePresenceTest, WithoutAChipTheDriverServiceIsNotAsked) {
