@@ -24,8 +24,9 @@ class QuietHost final : public FormHost {
     void Minimize() override {}
     void StartWindowDrag() override {}
     void RunTimer(FormTimer, bool) override {}
-    std::optional<std::filesystem::path> ChooseProfileToSave(const std::filesystem::path&,
-                                                             std::u16string_view) override {
+    std::optional<ProfileSaveChoice> ChooseProfileToSave(const std::filesystem::path&,
+                                                         std::u16string_view,
+                                                         std::u16string_view) override {
         return std::nullopt;
     }
     std::optional<std::filesystem::path> ChooseProfileToLoad(
@@ -58,7 +59,8 @@ void BM_ExitSave(benchmark::State& state) {
     SpeakerField field({driver, settings, face, active, false, nullptr, nullptr});
     QuietHost host;
     AppConfig config;
-    Profiles profiles({config, settings, memory, commands, eq, effects, field, face, host, active});
+    Profiles profiles(
+        {config, settings, memory, commands, eq, effects, field, face, host, active, nullptr});
     const std::filesystem::path file = folder / "LastProfile.ini";
     for (auto _ : state) {
         benchmark::DoNotOptimize(profiles.WriteProfile(file));

@@ -27,14 +27,14 @@ _vocatra() {
         1:set)
             COMPREPLY=($(compgen -W "$(_vocatra_keys writable)" -- "$cur")) ;;
         1:toggle)
-            COMPREPLY=($(compgen -W "$(_vocatra_keys writable | grep -E 'enabled|mute|boost')" -- "$cur")) ;;
+            COMPREPLY=($(compgen -W "$(_vocatra_keys writable | grep -E 'enabled|mute|boost|speakers-|test-tone')" -- "$cur")) ;;
         1:profile)
-            COMPREPLY=($(compgen -W "save load" -- "$cur")) ;;
+            COMPREPLY=($(compgen -W "save load follow unfollow" -- "$cur")) ;;
         2:profile)
-            COMPREPLY=($(compgen -f -- "$cur")) ;;
+            [[ ${words[1]} == unfollow ]] || COMPREPLY=($(compgen -f -- "$cur")) ;;
         2:set)
             case ${words[1]} in
-                *enabled | mic-mute | mic-boost) COMPREPLY=($(compgen -W "on off" -- "$cur")) ;;
+                *enabled | mic-mute | mic-boost | speakers-* | test-tone) COMPREPLY=($(compgen -W "on off" -- "$cur")) ;;
                 environment) COMPREPLY=($(compgen -W "Nothing Theater Bathroom LivingRoom
                     StoneGallery" -- "$cur")) ;;
             esac ;;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 #include "common/Text.h"
 
@@ -92,8 +94,10 @@ std::string ControlUsage() {
     }
     return "Usage: vocatra ctl [--json] status | get KEY | set KEY VALUE | toggle KEY | watch\n"
            "       vocatra ctl profile save FILE | profile load FILE\n"
+           "       vocatra ctl profile follow FILE | profile unfollow\n"
            "Reads and sets the running panel's controls; watch prints their changes as they "
            "come.\n"
+           "profile follow loads FILE whenever the headset plugged in now is plugged in again.\n"
            "Keys: " +
            keys +
            ".\n"
@@ -126,11 +130,22 @@ Result<ControlRequest> ParseControlArguments(std::span<const std::string_view> a
         return request;
     }
     if (verb == "profile") {
-        if (words.size() != 3 || (words[1] != "save" && words[1] != "load")) {
-            return Bad("profile takes save or load and a file.");
+        if (words.size() == 2 && words[1] == "unfollow") {
+            request.Action = ControlRequest::Verb::UnfollowProfile;
+            return request;
         }
-        request.Action = words[1] == "save" ? ControlRequest::Verb::SaveProfile
-                                            : ControlRequest::Verb::LoadProfile;
+        constexpr std::pair<std::string_view, ControlRequest::Verb> kFileVerbs[] = {
+            {"save", ControlRequest::Verb::SaveProfile},
+            {"load", ControlRequest::Verb::LoadProfile},
+            {"follow", ControlRequest::Verb::FollowProfile}};
+        const auto* named = words.size() == 3
+                                ? std::find_if(std::begin(kFileVerbs), std::end(kFileVerbs),
+                                               [&](const auto& v) { return v.first == words[1]; })
+                                : std::end(kFileVerbs);
+        if (named == std::end(kFileVerbs)) {
+            return Bad("profile takes save, load or follow and a file, or unfollow.");
+        }
+        request.Action = named->second;
         // The panel runs in a folder of its own.
         std::error_code error;
         request.File = std::filesystem::absolute(std::filesystem::path(words[2]), error);

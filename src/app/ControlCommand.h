@@ -13,7 +13,17 @@ namespace vocatra {
 // `vocatra ctl`: what the words after "ctl" ask of the running panel, and how its answers are
 // printed. The bus calls are the front end's.
 struct ControlRequest {
-    enum class Verb { ShowAll, Get, Set, Toggle, SaveProfile, LoadProfile, Watch };
+    enum class Verb {
+        ShowAll,
+        Get,
+        Set,
+        Toggle,
+        SaveProfile,
+        LoadProfile,
+        FollowProfile,
+        UnfollowProfile,
+        Watch
+    };
     Verb Action = Verb::ShowAll;
     const RemoteProperty* Property = nullptr;  // for get, set and toggle
     RemoteValue Value;                         // for set

@@ -96,10 +96,14 @@ void DevicePresence::OnDeviceArrival(const DeviceEvent&) {
         handle.reset();
         Activate();
         Diagnostic(u"DeviceArrival drivein");
+        host_.ChipArrived();
     } else {
         handle.reset();
         Show(DeviceState::PresentWithoutDriver);
         Diagnostic(u"DeviceArrival undrive");
+        // The driver extension usually starts for the chip a moment after it: the arrival is
+        // complete when it comes.
+        arrivalPending_ = true;
     }
 }
 
@@ -119,6 +123,9 @@ void DevicePresence::OnChannelEvents(const std::vector<ChannelEvent>& events) {
     } else if (!DeviceActive) {
         Diagnostic(u"DriverCame");
         Activate();
+        if (std::exchange(arrivalPending_, false)) {
+            host_.ChipArrived();
+        }
     } else if (started) {
         Diagnostic(u"DriverRestarted");
         services_.Driver.InitDriverChannel(SpeakerVector{});
@@ -135,6 +142,7 @@ void DevicePresence::OnDeviceRemoval(const DeviceEvent& event) {
         return;
     }
     MicStateKnown = false;
+    arrivalPending_ = false;
     Show(DeviceState::Absent);
     if (DeviceHandle) {
         DeviceHandle.reset();

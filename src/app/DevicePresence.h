@@ -38,6 +38,9 @@ class DevicePresenceHost {
     virtual void ReapplySettings() = 0;
     // Sends the driver extension's part of the settings again: a new extension knows nothing.
     virtual void ResendDriverSettings() = 0;
+    // A plugged-in chip has had its arrival sequence and is active (its driver extension may
+    // have come after it).
+    virtual void ChipArrived() = 0;
 };
 
 struct DeviceServices {
@@ -94,6 +97,8 @@ class DevicePresence {
     std::filesystem::path configFile_;
     DesKey listKey_;
     bool refusalShown_ = false;
+    // A chip plugged in without its driver extension: its arrival ends when the extension comes.
+    bool arrivalPending_ = false;
 };
 
 }  // namespace vocatra

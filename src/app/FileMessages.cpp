@@ -33,4 +33,8 @@ std::u16string LastProfileInTheWay(const WindowFace& face, const std::filesystem
                       {Quoted(file), reason, renameReason});
 }
 
+std::u16string HeadsetProfileUnusable(const WindowFace& face, std::u16string_view reason) {
+    return FillPlaces(face.LanguageText(u"LabelHeadsetProfileUnusable"), {reason});
+}
+
 }  // namespace vocatra

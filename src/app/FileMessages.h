@@ -24,4 +24,7 @@ std::u16string LastProfileSetAside(const WindowFace& face, const std::filesystem
 std::u16string LastProfileInTheWay(const WindowFace& face, const std::filesystem::path& file,
                                    std::u16string_view reason, std::u16string_view renameReason);
 
+// The profile marked for a plugged-in headset was not loaded; `reason` names the file.
+std::u16string HeadsetProfileUnusable(const WindowFace& face, std::u16string_view reason);
+
 }  // namespace vocatra

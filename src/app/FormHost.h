@@ -11,6 +11,12 @@ namespace vocatra {
 // device events of a plug or unplug have stopped coming (started again, it waits anew).
 enum class FormTimer { SpeakerMotion, Bee, DeviceSettle };
 
+// The file the Save dialog chose, and whether its box asked to load it for this headset.
+struct ProfileSaveChoice {
+    std::filesystem::path File;
+    bool ForHeadset = false;
+};
+
 // What the main window's logic asks of the toolkit that shows it.
 class FormHost {
   public:
@@ -30,10 +36,11 @@ class FormHost {
     virtual void StartWindowDrag() = 0;
     // Starts or stops a timer; its ticks reach the form's OnTimer.
     virtual void RunTimer(FormTimer timer, bool running) = 0;
-    // The desktop's file dialogs for profiles ("INI (*.ini)"), starting in `folder`; none when
-    // the user cancels.
-    virtual std::optional<std::filesystem::path> ChooseProfileToSave(
-        const std::filesystem::path& folder, std::u16string_view suggestedName) = 0;
+    // The file dialogs for profiles ("INI (*.ini)"), starting in `folder`; none when the user
+    // cancels. The Save dialog has a check box with `forHeadsetLabel`.
+    virtual std::optional<ProfileSaveChoice> ChooseProfileToSave(
+        const std::filesystem::path& folder, std::u16string_view suggestedName,
+        std::u16string_view forHeadsetLabel) = 0;
     virtual std::optional<std::filesystem::path> ChooseProfileToLoad(
         const std::filesystem::path& folder) = 0;
     // The LED dialog, laid out by the current skin; while it is shown the window leaves the

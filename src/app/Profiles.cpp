@@ -251,16 +251,21 @@ void Profiles::SaveProfileCommand() {
     const std::filesystem::path folder = UserProfileFolder(p_.Config.ProfileFolderName);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const auto chosen = p_.Host.ChooseProfileToSave(folder, kSuggestedName);
+    const auto chosen = p_.Host.ChooseProfileToSave(folder, kSuggestedName,
+                                                    p_.Face.LanguageText(u"LabelSaveForHeadset"));
     if (!chosen) {
         return;
     }
-    std::filesystem::path file = *chosen;
+    std::filesystem::path file = chosen->File;
     if (file.filename().native().find(".ini") == std::string::npos) {
         file += ".ini";
     }
     if (const auto failed = SaveProfileTo(file)) {
         p_.Host.ShowWarning(*failed);
+    } else if (chosen->ForHeadset) {
+        if (const auto notMarked = p_.FollowOnSave(file)) {
+            p_.Host.ShowWarning(CouldNotSave(p_.Face, *notMarked));
+        }
     }
 }
 

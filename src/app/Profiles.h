@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,9 +32,11 @@ class Profiles {
         WindowFace& Face;
         FormHost& Host;
         const bool& DeviceActive;
+        // Marks a saved profile to be loaded when this headset is plugged in.
+        std::function<std::optional<WriteFailure>(const std::filesystem::path&)> FollowOnSave;
     };
 
-    explicit Profiles(Parts parts) : p_(parts) {}
+    explicit Profiles(Parts parts) : p_(std::move(parts)) {}
 
     // Writes the stored settings into the file, keeping its other keys, in one replacement.
     std::optional<WriteFailure> WriteProfile(const std::filesystem::path& file);
@@ -45,7 +48,8 @@ class Profiles {
     // Writes the profile and remembers it as the last one saved; what failed, with the file
     // and the reason.
     std::optional<std::u16string> SaveProfileTo(const std::filesystem::path& file);
-    // A save that fails is shown with the file and the reason.
+    // A save that fails is shown with the file and the reason; the dialog's box marks the
+    // profile for the headset.
     void SaveProfileCommand();
     void LoadProfileCommand();
     std::optional<WriteFailure> SaveLastProfile();

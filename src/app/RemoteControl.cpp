@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/FileMessages.h"
 #include "app/InteractiveControls.h"
 #include "common/Text.h"
 #include "features/Equalizer.h"
@@ -30,6 +31,13 @@ constexpr RemoteProperty kProperties[] = {
     {"MicMute", "mic-mute", T::Bool, true},
     {"MicBoost", "mic-boost", T::Bool, true},
     {"MicGain", "mic-gain", T::Int, true},
+    {"SpeakersClockwise", "speakers-clockwise", T::Bool, true},
+    {"SpeakersCounterclockwise", "speakers-counterclockwise", T::Bool, true},
+    {"SpeakersNarrow", "speakers-narrow", T::Bool, true},
+    {"SpeakersWiden", "speakers-widen", T::Bool, true},
+    {"TestTone", "test-tone", T::Bool, true},
+    {"Skin", "skin", T::Text, true},
+    {"Language", "language", T::Text, true},
 };
 
 // The environments by the names a caller writes, 1 .. 5 as the window and the profiles count
@@ -54,7 +62,41 @@ constexpr Switch kSwitches[] = {
     {"Virtual71Enabled", "VirtualEnableImage"},
     {"MicMute", "MicMuteImage"},
     {"MicBoost", "MicBoostImage"},
+    // The field turns or spreads while its switch is on, as in the window.
+    {"SpeakersClockwise", "VirtualClockwiseImage"},
+    {"SpeakersCounterclockwise", "VirtualCounterclockwiseImage"},
+    {"SpeakersNarrow", "VirtualNarrowImage"},
+    {"SpeakersWiden", "VirtualEnlargeImage"},
 };
+
+// The menu's item of that name, letter case aside; none when there is none.
+std::optional<std::size_t> MenuItem(const ChoiceMenu& menu, const RemoteValue& value) {
+    const auto* name = std::get_if<std::u16string>(&value);
+    for (std::size_t i = 0; name != nullptr && i < menu.Items.size(); ++i) {
+        if (EqualsIgnoreCase(menu.Items[i].Caption, *name)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+// The menu's ticked item, by the name the menu shows.
+std::u16string Ticked(const ChoiceMenu& menu) {
+    for (const ChoiceMenu::Item& item : menu.Items) {
+        if (item.Checked) {
+            return item.Caption;
+        }
+    }
+    return {};
+}
+
+std::u16string MenuNames(const ChoiceMenu& menu) {
+    std::u16string names;
+    for (const ChoiceMenu::Item& item : menu.Items) {
+        names += (names.empty() ? u"" : u", ") + item.Caption;
+    }
+    return names;
+}
 
 const InteractiveControl& Item(std::string_view picture) {
     const auto controls = InteractiveControls();
@@ -131,6 +173,12 @@ std::optional<RemoteValue> RemoteControl::Get(std::string_view name) const {
     }
     if (name == "MicGain") {
         return s.MicGainPercent;
+    }
+    if (name == "TestTone") {
+        return state.TestToneRunning;
+    }
+    if (name == "Skin" || name == "Language") {
+        return Ticked(name == "Skin" ? p_.Window.SkinMenu() : p_.Window.LanguageMenu());
     }
     for (const Switch& item : kSwitches) {
         if (item.Property == name) {
@@ -254,6 +302,32 @@ RemoteStatus RemoteControl::Set(std::string_view name, const RemoteValue& value)
         return SetSlider("MicSliderImage",
                          skin.MicSliderTop + travel - (*percent * travel + 99) / 100);
     }
+    if (name == "TestTone") {
+        const auto* on = std::get_if<bool>(&value);
+        if (on == nullptr) {
+            return Invalid(name, u"true or false");
+        }
+        if (RemoteStatus locked = NeedDevice()) {
+            return locked;
+        }
+        if (p_.Window.State().TestToneRunning != *on) {
+            p_.TickBee(*on);
+            p_.Host.Refresh();
+        }
+        return std::nullopt;
+    }
+    if (name == "Skin" || name == "Language") {
+        const bool skinNamed = name == "Skin";
+        const ChoiceMenu& menu = skinNamed ? p_.Window.SkinMenu() : p_.Window.LanguageMenu();
+        const std::optional<std::size_t> item = MenuItem(menu, value);
+        if (!item) {
+            return Invalid(name, u"one of " + MenuNames(menu));
+        }
+        if (Status chosen = (skinNamed ? p_.ChooseSkin : p_.ChooseLanguage)(*item); !chosen) {
+            return RemoteError{RemoteError::Kind::Failed, chosen.error().message};
+        }
+        return std::nullopt;
+    }
     if (name == "CurrentPreset") {
         const std::optional<std::int32_t> preset = Whole(value);
         if (!preset || *preset < 1 || *preset > 4) {
@@ -305,12 +379,43 @@ RemoteStatus RemoteControl::LoadProfile(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
+// The headset is told by the plugged-in chip's serial.
+RemoteStatus RemoteControl::FollowProfile(const std::filesystem::path& file) {
+    if (RemoteStatus locked = NeedDevice()) {
+        return locked;
+    }
+    return MarkStatus(
+        p_.Follow.Follow(p_.Presence.DeviceVendorId, p_.Presence.DeviceProductId, file));
+}
+
+RemoteStatus RemoteControl::UnfollowProfile() {
+    if (RemoteStatus locked = NeedDevice()) {
+        return locked;
+    }
+    return MarkStatus(p_.Follow.Unfollow(p_.Presence.DeviceVendorId, p_.Presence.DeviceProductId));
+}
+
+RemoteStatus RemoteControl::MarkStatus(const std::optional<WriteFailure>& failed) const {
+    if (failed) {
+        return RemoteError{RemoteError::Kind::Failed, CouldNotSave(p_.Window, *failed)};
+    }
+    return std::nullopt;
+}
+
 RemoteStatus RemoteControl::ResetEqualizer() {
     if (RemoteStatus locked = NeedDevice()) {
         return locked;
     }
     p_.EqReset();
     p_.Host.Refresh();
+    return std::nullopt;
+}
+
+RemoteStatus RemoteControl::PressLed() {
+    if (RemoteStatus locked = NeedDevice()) {
+        return locked;
+    }
+    Click("LEDImage");
     return std::nullopt;
 }
 

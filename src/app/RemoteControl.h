@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/DevicePresence.h"
+#include "app/FollowedProfile.h"
 #include "app/FormHost.h"
 #include "app/PointerDispatch.h"
 #include "app/Profiles.h"
@@ -63,11 +64,21 @@ class RemoteControl {
         const TestTone& Tone;
         FormHost& Host;
         std::function<void()> EqReset;
+        FollowedProfile& Follow;
+        // The window's handlers of the test tone's box and of the Skin and Language menus.
+        std::function<void(bool)> TickBee;
+        std::function<Status(std::size_t)> ChooseSkin;
+        std::function<Status(std::size_t)> ChooseLanguage;
+        // Keeps the microphone's device watched, page or not.
+        std::function<void(bool)> KeepMicWatched;
     };
 
     explicit RemoteControl(Parts parts) : p_(std::move(parts)) {}
 
     static std::span<const RemoteProperty> Properties();
+    // While a caller may follow the properties (the bus name is held), the microphone's state
+    // is followed as it changes at the sound server, not only while its page shows.
+    void ListenedTo(bool listened) { p_.KeepMicWatched(listened); }
     // Every property's value now, in the order of Properties().
     std::vector<RemoteEntry> Snapshot() const;
     std::optional<RemoteValue> Get(std::string_view name) const;
@@ -75,11 +86,18 @@ class RemoteControl {
 
     RemoteStatus SaveProfile(const std::filesystem::path& file);
     RemoteStatus LoadProfile(const std::filesystem::path& file);
+    // Marks the profile to be loaded when the headset now plugged in is plugged in again, or
+    // takes the headset's mark away.
+    RemoteStatus FollowProfile(const std::filesystem::path& file);
+    RemoteStatus UnfollowProfile();
     RemoteStatus ResetEqualizer();
     RemoteStatus ResetSpeakers();
+    // A click of the LED switch.
+    RemoteStatus PressLed();
 
   private:
     RemoteStatus NeedDevice() const;
+    RemoteStatus MarkStatus(const std::optional<WriteFailure>& failed) const;
     RemoteStatus SetSwitch(std::string_view picture, const RemoteValue& value,
                            std::string_view name);
     RemoteStatus Choose(std::string_view picture);

@@ -49,14 +49,27 @@ TAudioMainForm::TAudioMainForm(const AppConfig& config, PlatformServices service
              presence_.DeviceActive, *this,
              [this](bool on) { host_.RunTimer(FormTimer::Bee, on); }}),
       profiles_({config_, Settings(), memory_, chip_, eq_, effects_, field_, skinned_, host_,
-                 presence_.DeviceActive}),
+                 presence_.DeviceActive,
+                 [this](const std::filesystem::path& file) {
+                     return followed_.Follow(presence_.DeviceVendorId, presence_.DeviceProductId,
+                                             file);
+                 }}),
+      headsetMarks_(ProfileFolder(config.ProfileFolderName) / ToPath(kHeadsetProfilesName)),
+      followed_({services.Tree, headsetMarks_,
+                 [this](const std::filesystem::path& file) { return profiles_.ApplyProfile(file); },
+                 [this](std::u16string_view text) {
+                     host_.ShowWarning(HeadsetProfileUnusable(skinned_, text));
+                 }}),
       pointer_({skinned_, host_, eq_, d3_, effects_, chip_, field_, tone_, profiles_, led_, mic_,
                 config_, presence_.DeviceActive, [this] { EqReset(); }}),
       replay_({chip_, effects_, field_, Settings()}),
       keyboard_({skinned_, pointer_, host_, presence_.DeviceActive,
                  [this](bool ticked) { BeeCheckBoxClick(ticked); }}),
       remote_({skinned_, pointer_, presence_, profiles_, field_, tone_, host_,
-               [this] { EqReset(); }}) {}
+               [this] { EqReset(); }, followed_, [this](bool ticked) { BeeCheckBoxClick(ticked); },
+               [this](std::size_t index) { return SkinMenuClick(index); },
+               [this](std::size_t index) { return LanguageMenuClick(index); },
+               [this](bool kept) { mic_.KeepWatched(kept); }}) {}
 
 TAudioMainForm::~TAudioMainForm() = default;
 
@@ -346,6 +359,10 @@ void TAudioMainForm::ReapplySettings() {
 
 void TAudioMainForm::ResendDriverSettings() {
     replay_.ResendToDriver();
+}
+
+void TAudioMainForm::ChipArrived() {
+    followed_.OnArrival(presence_.DeviceVendorId, presence_.DeviceProductId);
 }
 
 void TAudioMainForm::CloseLevelMeterCapture() {

@@ -8,6 +8,7 @@
 
 #include "app/AppConfig.h"
 #include "app/DevicePresence.h"
+#include "app/FollowedProfile.h"
 #include "app/FormHost.h"
 #include "app/KeyboardControl.h"
 #include "app/PlatformServices.h"
@@ -106,6 +107,7 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     void ShowAccessRefused(std::u16string_view message) override;
     void ReapplySettings() override;
     void ResendDriverSettings() override;
+    void ChipArrived() override;
     // ChipTarget
     std::uint16_t VendorId() const override { return presence_.DeviceVendorId; }
     std::uint16_t ProductId() const override { return presence_.DeviceProductId; }
@@ -139,6 +141,8 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     SpeakerField field_;
     TestTone tone_;
     Profiles profiles_;
+    HeadsetProfiles headsetMarks_;
+    FollowedProfile followed_;
     PointerDispatch pointer_;
     SettingsReplay replay_;
     KeyboardControl keyboard_;

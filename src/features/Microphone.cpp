@@ -21,6 +21,7 @@ std::u16string Decimal(std::int32_t value) {
 }  // namespace
 
 bool Microphone::ReadMicStateOfChip() {
+    FollowWatch();  // a kept watch moves to the chip that came
     OpenCapture();
     ReadMicState();
     CloseCapture();
@@ -36,18 +37,32 @@ void Microphone::ReadMicState() {
 void Microphone::EnterPage() {
     OpenCapture();
     // Watched before the reads, so that no change falls between them.
-    if (!watching_) {
-        p_.Endpoint.Watch(Chip(), true);
-        watching_ = true;
-    }
+    pageShown_ = true;
+    FollowWatch();
     ReadMicState();
 }
 
 void Microphone::LeavePage() {
     CloseCapture();
-    if (watching_) {
-        p_.Endpoint.Watch(Chip(), false);
+    pageShown_ = false;
+    FollowWatch();
+}
+
+void Microphone::KeepWatched(bool kept) {
+    kept_ = kept;
+    FollowWatch();
+}
+
+void Microphone::FollowWatch() {
+    const bool wanted = pageShown_ || kept_;
+    if (watching_ && (!wanted || !(watched_ == Chip()))) {
+        p_.Endpoint.Watch(watched_, false);
         watching_ = false;
+    }
+    if (wanted && !watching_) {
+        watched_ = Chip();
+        p_.Endpoint.Watch(watched_, true);
+        watching_ = true;
     }
 }
 

@@ -16,10 +16,11 @@ namespace vocatra {
 // the chip's recording device in the sound server, read when the chip comes, after a skin
 // switch and whenever the page is shown, written at each press or slider move (the gain read
 // back at once, so the slider settles where the device says). While the page shows, the level
-// bar follows the recording and what others change on the device (another program, a mute
-// key) shows as it happens. The device answers later: its replies are applied when they
-// arrive, and a request it cannot serve leaves the page as it was, the pressed picture flipped.
-// A device without automatic gain control keeps Mic Boost off, and a press on it says why.
+// bar follows the recording; while it shows or the watch is kept, what others change on the
+// device (another program, a mute key) shows as it happens. The device answers later: its replies
+// are applied when they arrive, and a request it cannot serve leaves the page as it was, the
+// pressed picture flipped. A device without automatic gain control keeps Mic Boost off, and a press
+// on it says why.
 class Microphone {
   public:
     struct Parts {
@@ -44,6 +45,9 @@ class Microphone {
     // The page shows: its recording runs, the device is watched and its state read afresh.
     void EnterPage();
     void LeavePage();
+    // While kept, the device is watched whether the page shows or not: others follow the state
+    // from outside the window.
+    void KeepWatched(bool kept);
     void ToggleMicBoost();
     void ToggleMicMute();
     // The gain from the slider's place: written, then read back.
@@ -66,10 +70,15 @@ class Microphone {
     void ShowGain(std::int32_t percent);
     void ShowLevel(std::string_view block);
     void WarnNoBoost();
+    // Watches the chip now served while the page shows or the watch is kept.
+    void FollowWatch();
 
     Parts p_;
     bool captureOpen_ = false;
     bool watching_ = false;
+    UsbIds watched_;
+    bool pageShown_ = false;
+    bool kept_ = false;
     // False once the device said it has no automatic gain control, until a read finds one.
     bool boostOffered_ = true;
     // A write found no gain control: said once the replies that came with it are applied.

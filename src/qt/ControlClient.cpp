@@ -111,11 +111,16 @@ int Watch(bool json) {
 }
 
 int Profile(const ControlRequest& request) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        kName, kPath, kName,
-        request.Action == ControlRequest::Verb::SaveProfile ? QStringLiteral("SaveProfile")
-                                                            : QStringLiteral("LoadProfile"));
-    call << QString::fromStdString(request.File.string());
+    using Verb = ControlRequest::Verb;
+    const QString method = request.Action == Verb::SaveProfile   ? QStringLiteral("SaveProfile")
+                           : request.Action == Verb::LoadProfile ? QStringLiteral("LoadProfile")
+                           : request.Action == Verb::FollowProfile
+                               ? QStringLiteral("FollowProfile")
+                               : QStringLiteral("UnfollowProfile");
+    QDBusMessage call = QDBusMessage::createMethodCall(kName, kPath, kName, method);
+    if (request.Action != Verb::UnfollowProfile) {
+        call << QString::fromStdString(request.File.string());
+    }
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
     return reply.type() == QDBusMessage::ReplyMessage ? kControlDone : Refused(reply);
 }
@@ -145,6 +150,8 @@ int RunControlClient(int argc, char* argv[], int first) {
             return Watch(request.Json);
         case ControlRequest::Verb::SaveProfile:
         case ControlRequest::Verb::LoadProfile:
+        case ControlRequest::Verb::FollowProfile:
+        case ControlRequest::Verb::UnfollowProfile:
             return Profile(request);
         case ControlRequest::Verb::ShowAll: {
             const QDBusMessage reply = Call(QStringLiteral("GetAll"), {kName});

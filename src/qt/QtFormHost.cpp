@@ -1,8 +1,10 @@
 #include "qt/QtFormHost.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 
 #include "app/VocatraMain.h"
@@ -162,12 +164,30 @@ QString FolderText(const std::filesystem::path& folder) {
 
 }  // namespace
 
-// Qt's dialogs go through the desktop's portal where there is one.
-std::optional<std::filesystem::path> QtFormHost::ChooseProfileToSave(
-    const std::filesystem::path& folder, std::u16string_view suggestedName) {
+// The Load dialog goes through the desktop's portal where there is one; the Save dialog is
+// Qt's own, as a portal's dialog cannot hold the box.
+std::optional<ProfileSaveChoice> QtFormHost::ChooseProfileToSave(
+    const std::filesystem::path& folder, std::u16string_view suggestedName,
+    std::u16string_view forHeadsetLabel) {
     const QString start = FolderText(folder) + QLatin1Char('/') +
                           QString::fromUtf16(suggestedName.data(), qsizetype(suggestedName.size()));
-    return Chosen(QFileDialog::getSaveFileName(window_, title_, start, kProfileFilter));
+    QFileDialog dialog(window_, title_, start, kProfileFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* forHeadset = new QCheckBox(
+        QString::fromUtf16(forHeadsetLabel.data(), qsizetype(forHeadsetLabel.size())), &dialog);
+    forHeadset->setObjectName(QStringLiteral("ForHeadset"));
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        grid->addWidget(forHeadset, grid->rowCount(), 0, 1, -1);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const auto file = Chosen(dialog.selectedFiles().constFirst());
+    if (!file) {
+        return std::nullopt;
+    }
+    return ProfileSaveChoice{*file, forHeadset->isChecked()};
 }
 
 std::optional<std::filesystem::path> QtFormHost::ChooseProfileToLoad(

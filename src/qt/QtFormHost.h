@@ -35,8 +35,9 @@ class QtFormHost final : public QObject, public FormHost {
     void Minimize() override;
     void StartWindowDrag() override;
     void RunTimer(FormTimer timer, bool running) override;
-    std::optional<std::filesystem::path> ChooseProfileToSave(
-        const std::filesystem::path& folder, std::u16string_view suggestedName) override;
+    std::optional<ProfileSaveChoice> ChooseProfileToSave(
+        const std::filesystem::path& folder, std::u16string_view suggestedName,
+        std::u16string_view forHeadsetLabel) override;
     std::optional<std::filesystem::path> ChooseProfileToLoad(
         const std::filesystem::path& folder) override;
     void ShowLedDialog() override;

@@ -53,6 +53,7 @@ SessionBusInterface::SessionBusInterface(QDBusConnection bus, RemoteControl& rem
 
 SessionBusInterface::~SessionBusInterface() {
     if (published_) {
+        remote_.ListenedTo(false);
         bus_.unregisterObject(kPath);
         bus_.unregisterService(kName);
     }
@@ -74,6 +75,7 @@ bool SessionBusInterface::Publish() {
         return false;
     }
     published_ = true;
+    remote_.ListenedTo(true);
     signalled_ = remote_.Snapshot();
     return true;
 }
@@ -177,14 +179,23 @@ QDBusMessage SessionBusInterface::Method(const QDBusMessage& message) {
     if (member == QStringLiteral("LoadProfile") && onePath) {
         return reply(remote_.LoadProfile(ToPath(args[0].toString().toStdU16String())));
     }
+    if (member == QStringLiteral("FollowProfile") && onePath) {
+        return reply(remote_.FollowProfile(ToPath(args[0].toString().toStdU16String())));
+    }
     if (!args.isEmpty()) {
         return message.createErrorReply(kInvalidArgs, member + QStringLiteral(": bad arguments"));
+    }
+    if (member == QStringLiteral("UnfollowProfile")) {
+        return reply(remote_.UnfollowProfile());
     }
     if (member == QStringLiteral("ResetEqualizer")) {
         return reply(remote_.ResetEqualizer());
     }
     if (member == QStringLiteral("ResetSpeakers")) {
         return reply(remote_.ResetSpeakers());
+    }
+    if (member == QStringLiteral("PressLed")) {
+        return reply(remote_.PressLed());
     }
     if (member == QStringLiteral("Show") || member == QStringLiteral("Quit")) {
         // After the answer: the quit ends the loop that would send it.

@@ -60,7 +60,7 @@ const std::vector<LanguageSection>& KeyTable() {
         {u"Messages",
          kEveryPage,
          {u"LabelSaveFailed", u"LabelNotAProfile", u"LabelLastProfileSetAside",
-          u"LabelLastProfileInTheWay"}},
+          u"LabelLastProfileInTheWay", u"LabelHeadsetProfileUnusable"}},
         // Optional tooltips, which also name the controls that show no caption.
         {u"Tips",
          kEveryPage,
@@ -147,7 +147,7 @@ const std::vector<LanguageSection>& KeyTable() {
           u"LabelLEDSlave"}},
         // "%1" is the program's version.
         {u"About", kEveryPage, {u"LabelVersion"}},
-        {u"Dialogs", kEveryPage, {u"LabelClose"}},
+        {u"Dialogs", kEveryPage, {u"LabelClose", u"LabelSaveForHeadset"}},
         {u"Tray",
          kEveryPage,
          {u"LabelTrayShow", u"LabelTrayHide", u"LabelTrayLanguage", u"LabelTraySkin",
@@ -228,6 +228,9 @@ constexpr LaterKey kLaterKeys[] = {
     {u"LabelTrayLanguage", u"LabelWarning", u"Language"},
     {u"LabelTraySkin", u"LabelWarning", u"Skin"},
     {u"LabelTrayQuit", u"LabelWarning", u"Quit"},
+    {u"LabelHeadsetProfileUnusable", u"LabelWarning",
+     u"The profile for this headset was not loaded (%1). The headset keeps its settings."},
+    {u"LabelSaveForHeadset", u"LabelWarning", u"Load for this headset"},
     // No older key stands where the test tone's box does: it keeps the window's own look.
     {u"LabelBee", u"", u"Bee"},
 };

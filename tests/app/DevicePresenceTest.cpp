@@ -41,6 +41,7 @@ struct RecordingHost final : DevicePresenceHost {
         }
     }
     void ResendDriverSettings() override { ++DriverResends; }
+    void ChipArrived() override { ++Arrivals; }
 
     std::vector<DeviceState> Shown;
     std::vector<std::u16string> Refusals;
@@ -49,6 +50,7 @@ struct RecordingHost final : DevicePresenceHost {
     int CaptureCloses = 0;
     int Reapplies = 0;
     int DriverResends = 0;
+    int Arrivals = 0;
     std::function<void()> OnReapply;
     bool EndpointFound = true;
 };
@@ -176,6 +178,7 @@ TEST_F(DevicePresenceTest, UnplugAndReplugOfAnActiveChip) {
     // The chip forgot everything while it was away: the settings follow the driver sequence.
     EXPECT_EQ(host_.Reapplies, 1);
     EXPECT_EQ(requestsAtReapply, 3u);
+    EXPECT_EQ(host_.Arrivals, 1);
     EXPECT_EQ(diagnostics.lines(),
               (std::vector<std::u16string>{u"DeviceArrival1", u"DeviceArrival2",
                                            u"DeviceArrival drivein"}));
@@ -186,6 +189,7 @@ TEST_F(DevicePresenceTest, UnplugAndReplugOfAnActiveChip) {
     presence_.OnDeviceChange(Arrival());
     EXPECT_EQ(host_.Shown.size(), 3u);
     EXPECT_EQ(host_.Reapplies, 1);
+    EXPECT_EQ(host_.Arrivals, 1);
     EXPECT_TRUE(extension_.Requests.empty());
 }
 
@@ -247,6 +251,7 @@ TEST_F(DevicePresenceTest, ArrivalOutcomesWithoutAHeldHandle) {
         EXPECT_EQ(bus_.OpenHandles(), 0);
         EXPECT_EQ(host_.LedRestores, 0);
         EXPECT_EQ(host_.Reapplies, 0);
+        EXPECT_EQ(host_.Arrivals, 0);
     }
 }
 
@@ -324,6 +329,7 @@ TEST_F(DevicePresenceTest, TheDriverServiceIsFollowedAsItStartsStopsAndStartsAga
         EXPECT_EQ(settings_.WritesEnabled, step.state == DeviceState::Active ? 1 : 0);
         EXPECT_EQ(host_.Reapplies, step.reapplies);
         EXPECT_EQ(host_.DriverResends, step.driverResends);
+        EXPECT_EQ(host_.Arrivals, 0);  // the chip was there at the start
     }
     // A new service hears the start sequence before the settings.
     extension_.Present = true;
@@ -332,6 +338,27 @@ TEST_F(DevicePresenceTest, TheDriverServiceIsFollowedAsItStartsStopsAndStartsAga
     presence_.OnChannelEvents({vanished, appeared});
     ASSERT_EQ(extension_.Requests.size(), 3u);
     EXPECT_EQ(extension_.Requests[1].Input, std::vector<std::uint8_t>(72, 0));
+}
+
+// A chip plugged in before its driver extension runs has arrived once the extension comes,
+// and not again when the extension starts anew.
+TEST_F(DevicePresenceTest, AnArrivalWithoutTheDriverEndsWhenTheDriverComes) {
+    const ChannelEvent appeared{ChannelEventKind::Appeared,
+                                u"\\\\.\\Class#VocatraExtension&D5F2&9001"};
+    const ChannelEvent vanished{ChannelEventKind::Vanished, appeared.DeviceName};
+    extension_.Present = false;
+    presence_.OnDeviceArrival(Arrival());
+    ASSERT_EQ(presence_.State, DeviceState::PresentWithoutDriver);
+    EXPECT_EQ(host_.Arrivals, 0);
+    extension_.Present = true;
+    presence_.OnChannelEvents({appeared});
+    EXPECT_EQ(presence_.State, DeviceState::Active);
+    EXPECT_EQ(host_.Arrivals, 1);
+    extension_.Present = false;
+    presence_.OnChannelEvents({vanished});
+    extension_.Present = true;
+    presence_.OnChannelEvents({appeared});
+    EXPECT_EQ(host_.Arrivals, 1);
 }
 
 TEST_F(DevicePresenceTest, WithoutAChipTheDriverServiceIsNotAsked) {

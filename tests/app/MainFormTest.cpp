@@ -44,10 +44,14 @@ class RecordingHost final : public FormHost {
     void Minimize() override {}
     void StartWindowDrag() override { ++windowDrags; }
     void RunTimer(FormTimer timer, bool running) override { timers[timer] = running; }
-    std::optional<std::filesystem::path> ChooseProfileToSave(const std::filesystem::path& folder,
-                                                             std::u16string_view) override {
+    std::optional<ProfileSaveChoice> ChooseProfileToSave(const std::filesystem::path& folder,
+                                                         std::u16string_view,
+                                                         std::u16string_view) override {
         offeredFolders.push_back(folder);
-        return choice;
+        if (!choice) {
+            return std::nullopt;
+        }
+        return ProfileSaveChoice{*choice, false};
     }
     std::optional<std::filesystem::path> ChooseProfileToLoad(
         const std::filesystem::path& folder) override {

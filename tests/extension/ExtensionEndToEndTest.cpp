@@ -290,5 +290,37 @@ TEST_F(ExtensionEndToEnd, ThePanelFollowsTheServiceAsItStartsStopsAndStartsAgain
         << service->Err();
 }
 
+// A profile marked for the headset (by its serial too) is loaded when it is plugged in again,
+// after the panel has given it the settings it had.
+TEST_F(ExtensionEndToEnd, AProfileMarkedForTheHeadsetIsLoadedWhenItIsPluggedIn) {
+    const auto usb = testbed_.AddUsbChip(chip_, "0100", 4, "SN42");
+    auto service = StartService();
+    StartPanel();
+    ASSERT_EQ(form_->Presence().State, DeviceState::Active);
+    Click("PageEffectImage");
+    Click("EffectButtonStoneGalleryImage");
+    const std::filesystem::path games = folder_ / "Games.ini";
+    ASSERT_FALSE(form_->Remote().SaveProfile(games));
+    ASSERT_FALSE(form_->Remote().FollowProfile(games));
+    Click("EffectButtonNonImage");
+
+    testbed_.Uevent(usb.Hidraw, "remove");
+    testbed_.Remove(usb);
+    testbed_.Uevent(keyboardUsb_.Interfaces[0], "add");  // shows the service the chip gone
+    ASSERT_TRUE(WaitForState(DeviceState::Absent));
+    ASSERT_TRUE(service->WaitForError("no longer serving D5F2:9001")) << service->Err();
+    const auto again = testbed_.AddUsbChip(chip_, "0100", 4, "SN42");
+    testbed_.Uevent(again.Interfaces[0], "add");
+    ASSERT_TRUE(WaitForState(DeviceState::Active));
+
+    // The room of the profile follows the room the panel had.
+    constexpr char kStoneGallery[] = "D5F2:9001 SetEnvironment IN 04 00 00 00 STATUS 0";
+    ASSERT_TRUE(service->WaitForError(kStoneGallery, 2)) << service->Err();
+    const std::string log = service->Err();
+    EXPECT_GT(log.rfind(kStoneGallery), log.rfind("D5F2:9001 SetEnvironment IN 00 00 00 00"))
+        << log;
+    EXPECT_EQ(form_->Remote().Get("Environment"), RemoteValue(u"StoneGallery"));
+}
+
 }  // namespace
 }  // namespace vocatra

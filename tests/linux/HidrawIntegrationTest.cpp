@@ -184,6 +184,16 @@ TEST_F(HidrawIntegrationTest, PresentUsbInterfacesGiveTheirHardwareIds) {
                                   }));
 }
 
+// The serial is the USB device's, of the device with the IDs asked for; none without one.
+TEST_F(HidrawIntegrationTest, TheSerialNumberIsTheUsbDevicesOwn) {
+    sim::VirtualChip second{0x0D8C, 0x0012};
+    testbed_.AddUsbChip(second, "0100", 2, "SN-42 \n");  // sysfs ends its values with a line break
+    UdevDeviceTree tree;
+    EXPECT_EQ(tree.SerialNumber(0x0D8C, 0x0012), u"SN-42");
+    EXPECT_EQ(tree.SerialNumber(0xD5F2, 0x9001), u"");
+    EXPECT_EQ(tree.SerialNumber(0xD5F2, 0x9002), u"");
+}
+
 TEST_F(HidrawIntegrationTest, ANodeTheUserMayNotOpenIsToldFromOneThatIsNotThere) {
     EXPECT_TRUE(bus_.RefusedInterfaces(0xD5F2, 0x9001).empty());
     testbed_.DenyAccess(chipUsb_);
@@ -264,6 +274,7 @@ struct NullHost final : DevicePresenceHost {
     void ShowAccessRefused(std::u16string_view) override {}
     void ReapplySettings() override {}
     void ResendDriverSettings() override {}
+    void ChipArrived() override {}
 };
 
 TEST_F(HidrawIntegrationTest, DetectsTheChipAndFollowsItsRemovalAndReturn) {

@@ -55,6 +55,17 @@ class ControlClient : public ::testing::Test {
     test::PrivateBus daemon_{folder_.path()};
     std::optional<test::ScopedEnvironment> bus_;
     std::unique_ptr<ProgramRun> panel_;
+
+    // The file of the profiles marked for headsets, wherever the panel keeps its settings.
+    std::filesystem::path HeadsetMarks() const {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(folder_ / "config")) {
+            if (entry.path().filename() == "HeadsetProfiles.ini") {
+                return entry.path();
+            }
+        }
+        return {};
+    }
 };
 
 struct CtlCase {
@@ -85,6 +96,8 @@ TEST_F(ControlClient, AnswersWithItsExitCodes) {
         {{"profile", "save", (folder_ / "mine.ini").string()}, 0, ""},
         {{"profile", "load", (folder_ / "nowhere.ini").string()}, 2, "nowhere.ini"},
         {{"profile", "load", (folder_ / "mine.ini").string()}, 0, ""},
+        {{"profile", "follow"}, 2, "profile takes save, load or follow"},
+        {{"profile", "follow", (folder_ / "mine.ini").string()}, 0, ""},
     };
     for (const CtlCase& c : cases) {
         SCOPED_TRACE(c.Arguments.front() + " " + c.Arguments.back());
@@ -108,8 +121,15 @@ TEST_F(ControlClient, AnswersWithItsExitCodes) {
     EXPECT_EQ(status.value("eq-enabled").toBool(), true);
     EXPECT_EQ(status.value("environment").toString(), "Theater");
     EXPECT_EQ(status.value("band-300hz").toDouble(), -6.0);
-    EXPECT_EQ(status.size(), 16);
+    EXPECT_EQ(status.size(), 23);
     EXPECT_TRUE(Contains(test::ReadBytes(folder_ / "mine.ini"), "[")) << "mine.ini";
+
+    // The demo's chip has no serial: it is marked by its vendor and product.
+    const std::filesystem::path marks = HeadsetMarks();
+    EXPECT_TRUE(Contains(test::ReadBytes(marks), "D5F2:9001=" + (folder_ / "mine.ini").string()))
+        << marks;
+    EXPECT_EQ(Ctl({"profile", "unfollow"}).Exit, 0);
+    EXPECT_FALSE(Contains(test::ReadBytes(marks), "mine.ini")) << marks;
 }
 
 // watch prints each change as it comes, and ends with the panel.
@@ -138,6 +158,7 @@ TEST_F(ControlClient, SaysWhenTheHeadsetIsAbsent) {
     const Answer answer = Ctl({"set", "mic-mute", "on"});
     EXPECT_EQ(answer.Exit, 3);
     EXPECT_TRUE(Contains(answer.Err, "headset")) << answer.Err;
+    EXPECT_EQ(Ctl({"profile", "follow", (folder_ / "mine.ini").string()}).Exit, 3);
     EXPECT_EQ(Ctl({"get", "device-state"}).Out, "absent\n");
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -524,6 +525,35 @@ TEST_F(PanelWindow, TheDemoTakesATestSourceOfItsChipAndTheMicPageFollowsIt) {
     EXPECT_TRUE(RunUntil([&] {
         return daemon.Pactl({"get-source-mute", "chipmic"}).find("yes") != std::string::npos;
     }));
+}
+
+// The Save dialog's box marks the saved profile for the headset plugged in.
+TEST_F(PanelWindow, TheSaveDialogsBoxMarksTheProfileForTheHeadset) {
+    Start(DeviceWorld::Demo);
+    window_->show();
+    const std::filesystem::path file = home_ / "Games.ini";
+    QString label;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("ForHeadset"));
+        ASSERT_NE(box, nullptr);
+        label = box->text();
+        box->setChecked(true);
+        dialog->selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+    });
+    Click("Menu1Image");
+    EXPECT_EQ(label, QStringLiteral("Load for this headset"));
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::path marks;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.path())) {
+        if (entry.path().filename() == "HeadsetProfiles.ini") {
+            marks = entry.path();
+        }
+    }
+    EXPECT_NE(test::ReadBytes(marks).find("D5F2:9001=" + file.string()), std::string::npos)
+        << marks;
 }
 
 }  // namespace

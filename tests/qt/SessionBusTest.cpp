@@ -191,6 +191,10 @@ TEST_F(SessionBus, RefusesValuesOutOfRangeNamingTheRange) {
          "true or false"},
         {"DeviceState", QStringLiteral("absent"), "org.freedesktop.DBus.Error.InvalidArgs",
          "can only be read"},
+        {"Language", QStringLiteral("Klingon"), "org.freedesktop.DBus.Error.InvalidArgs",
+         "English, Deutsch"},
+        {"Skin", QStringLiteral("Neon"), "org.freedesktop.DBus.Error.InvalidArgs",
+         "Studio Dark, Studio Light"},
     };
     NewTraceLines();
     for (const ErrorCase& c : cases) {
@@ -198,7 +202,7 @@ TEST_F(SessionBus, RefusesValuesOutOfRangeNamingTheRange) {
         const QDBusMessage reply = Set(QString::fromUtf8(c.Property), c.Value);
         EXPECT_EQ(reply.errorName().toStdString(), c.Error);
         EXPECT_TRUE(reply.errorMessage().contains(QString::fromUtf8(c.Says)))
-            << reply.errorMessage().toStdString();
+            << reply.errorMessage().toStdString() << reply.errorMessage().toStdString();
     }
     EXPECT_TRUE(NewTraceLines().isEmpty());
 }
@@ -232,6 +236,41 @@ TEST_F(SessionBus, AWindowChangeIsSignalled) {
     EXPECT_FALSE(listener.Changed.contains("EqEnabled"));
 }
 
+// The speaker field's motions and the test tone run while their switches are on, whoever set
+// them, and stop when set off.
+TEST_F(SessionBus, TheFieldsMotionsAndTheTestToneFollowTheirSwitches) {
+    StartOnBus();
+    Click("PageVirtual7p1Label");
+    for (const char* property :
+         {"SpeakersClockwise", "SpeakersNarrow", "SpeakersWiden", "TestTone"}) {
+        SCOPED_TRACE(property);
+        for (const bool on : {true, false}) {
+            const QDBusMessage reply = Set(QString::fromUtf8(property), on);
+            EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage)
+                << reply.errorMessage().toStdString();
+            EXPECT_EQ(Get(QString::fromUtf8(property)), on);
+        }
+    }
+    // The window's switch is the same one.
+    Click("VirtualCounterclockwiseImage");
+    EXPECT_EQ(Get(QStringLiteral("SpeakersCounterclockwise")), true);
+}
+
+// The skin and the language are chosen by the names the tray's menus show, as the menus do.
+TEST_F(SessionBus, SkinAndLanguageAreChosenByName) {
+    StartOnBus();
+    for (const auto& [property, name] :
+         {std::pair{"Language", "deutsch"}, std::pair{"Skin", "Studio Light"}}) {
+        const QDBusMessage reply = Set(QString::fromUtf8(property), QString::fromUtf8(name));
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+    EXPECT_EQ(form_->Window().LanguageName(), u"German");
+    EXPECT_EQ(form_->Window().Form().Get("Menu1Label").Caption, u"Speichern");
+    EXPECT_EQ(form_->Window().SkinName(), u"Studio Light");
+    EXPECT_EQ(Get(QStringLiteral("Language")), QStringLiteral("Deutsch"));
+    EXPECT_EQ(Get(QStringLiteral("Skin")), QStringLiteral("Studio Light"));
+}
+
 // A change another program makes at the sound server reaches the bus's listeners too.
 TEST_F(SessionBus, ASoundServerChangeIsSignalled) {
     test::TempFolder sound;
@@ -240,7 +279,7 @@ TEST_F(SessionBus, ASoundServerChangeIsSignalled) {
     AddDemoChipSource(daemon);
     StartOnBus();
     ASSERT_TRUE(WaitFor([this] { return Get(QStringLiteral("MicGain")) == 63; }));
-    Click("PageMicLabel");  // the panel follows the sound server while the page shows
+    // The Mic page is not shown: the panel follows the sound server all the same.
     ChangeListener listener;
     ASSERT_TRUE(Caller().connect(kName, kPath, kProperties, QStringLiteral("PropertiesChanged"),
                                  &listener, SLOT(OnChanged(QString, QVariantMap, QStringList))));

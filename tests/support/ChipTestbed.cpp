@@ -113,7 +113,7 @@ ChipTestbed::~ChipTestbed() {
 }
 
 ChipTestbed::UsbChip ChipTestbed::AddUsbChip(sim::VirtualChip& chip, std::string revision,
-                                             int interfaces) {
+                                             int interfaces, const std::string& serial) {
     const int bus = nextBus_++;
     const int number = nextNode_++;
     const std::string port = std::to_string(bus) + "-1";
@@ -122,6 +122,9 @@ ChipTestbed::UsbChip ChipTestbed::AddUsbChip(sim::VirtualChip& chip, std::string
         testbed_, "usb", ("usb" + std::to_string(bus) + "/" + port).c_str(), nullptr, "idVendor",
         Hex4(chip.VendorId).c_str(), "idProduct", Hex4(chip.ProductId).c_str(), "bcdDevice",
         revision.c_str(), nullptr, "DEVTYPE", "usb_device", nullptr));
+    if (!serial.empty()) {
+        umockdev_testbed_set_attribute(testbed_, usb.Device.c_str(), "serial", serial.c_str());
+    }
     for (int i = 0; i < interfaces; ++i) {
         char number2[12];
         std::snprintf(number2, sizeof number2, "%02x", i);

@@ -29,8 +29,10 @@ class ChipTestbed {
     };
 
     // A USB device "usbN/N-1" with `interfaces` interfaces (audio class but the last, which is
-    // HID) and a hidraw node answered by `chip`; nodes are numbered in the order of adding.
-    UsbChip AddUsbChip(sim::VirtualChip& chip, std::string revision = "0100", int interfaces = 4);
+    // HID) and a hidraw node answered by `chip`; nodes are numbered in the order of adding. An
+    // empty serial gives a device without the "serial" attribute, as chips without one have.
+    UsbChip AddUsbChip(sim::VirtualChip& chip, std::string revision = "0100", int interfaces = 4,
+                       const std::string& serial = "");
     // Takes away everyone's rights to open the node (mode 0), as on a system without the udev
     // rule that lets the user at the seat open it.
     void DenyAccess(const UsbChip& usb);

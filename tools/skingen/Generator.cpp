@@ -633,7 +633,10 @@ Texts English() {
             {"TraySkin", "Skin"},
             {"TrayQuit", "Quit"},
             {"Bee", "Bee"},
-            {"TipTrayMicMuted", "Microphone muted"}};
+            {"TipTrayMicMuted", "Microphone muted"},
+            {"HeadsetProfileUnusable",
+             "The profile for this headset was not loaded (%1). The headset keeps its settings."},
+            {"SaveForHeadset", "Load for this headset"}};
 }
 
 Texts German() {
@@ -779,7 +782,11 @@ Texts German() {
             {"TraySkin", "Design"},
             {"TrayQuit", "Beenden"},
             {"Bee", "Biene"},
-            {"TipTrayMicMuted", "Mikrofon stummgeschaltet"}};
+            {"TipTrayMicMuted", "Mikrofon stummgeschaltet"},
+            {"HeadsetProfileUnusable",
+             "Das Profil für dieses Headset wurde nicht geladen (%1). Das Headset behält seine "
+             "Einstellungen."},
+            {"SaveForHeadset", "Für dieses Headset laden"}};
 }
 
 // `homepage` is the project's web address, which the About dialog shows; empty shows none.
@@ -887,8 +894,8 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t, const QStr
         w.Text(main, QStringLiteral("Label") + QLatin1String(key), t[QLatin1String(key)]);
     }
     w.Text(mic, QStringLiteral("LabelMicNoBoost"), t[QStringLiteral("MicNoBoost")]);
-    for (const char* key :
-         {"SaveFailed", "NotAProfile", "LastProfileSetAside", "LastProfileInTheWay"}) {
+    for (const char* key : {"SaveFailed", "NotAProfile", "LastProfileSetAside",
+                            "LastProfileInTheWay", "HeadsetProfileUnusable"}) {
         w.Text(QStringLiteral("Messages"), QStringLiteral("Label") + QLatin1String(key),
                t[QLatin1String(key)]);
     }
@@ -899,6 +906,8 @@ bool WriteLanguage(const QString& path, double scale, const Texts& t, const QStr
     w.Text(QStringLiteral("About"), QStringLiteral("LabelVersion"), t[QStringLiteral("Version")],
            QColor(0x1f, 0x23, 0x28));
     w.Text(QStringLiteral("Dialogs"), QStringLiteral("LabelClose"), t[QStringLiteral("Close")]);
+    w.Text(QStringLiteral("Dialogs"), QStringLiteral("LabelSaveForHeadset"),
+           t[QStringLiteral("SaveForHeadset")]);
     for (auto it = t.constBegin(); it != t.constEnd(); ++it) {
         for (const char* section : {"LED", "Tray"}) {
             if (it.key().startsWith(QLatin1String(section))) {

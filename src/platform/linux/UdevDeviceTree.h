@@ -8,6 +8,8 @@ namespace vocatra {
 class UdevDeviceTree final : public DeviceTree {
   public:
     std::optional<std::vector<std::u16string>> HardwareIds() override;
+    // From the USB device's "serial" attribute.
+    std::u16string SerialNumber(std::uint16_t vendorId, std::uint16_t productId) override;
 };
 
 }  // namespace vocatra

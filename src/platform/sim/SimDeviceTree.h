@@ -13,9 +13,11 @@ class SimDeviceTree final : public DeviceTree {
         }
         return Ids;
     }
+    std::u16string SerialNumber(std::uint16_t, std::uint16_t) override { return Serial; }
 
     std::vector<std::u16string> Ids;
     bool Unavailable = false;
+    std::u16string Serial;  // of whichever chip is asked for
 };
 
 }  // namespace vocatra::sim
