@@ -40,6 +40,7 @@ PlatformAssembly::PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTr
       texts_(pictureStore.empty() ? nullptr
                                   : std::make_unique<RenderedTextStore>(pictureStore / "captions")),
       text_(texts_.get()) {
+    pictures_.HoldStoreWrites();
     if (world == DeviceWorld::Real) {
         real_ = std::make_unique<LinuxDevices>();
         hid_ = &real_->Hid;
@@ -98,6 +99,7 @@ void PlatformAssembly::UseSoundServer(DeviceWorld world) {
 }
 
 void PlatformAssembly::AfterFirstFrame() {
+    pictures_.WriteHeldPictures();
     if (texts_) {
         texts_->Save();
     }

@@ -44,7 +44,8 @@ class PlatformAssembly {
 
     PlatformServices Services();
     // Once the window has shown: what the sound server keeps from a crashed run is cleared,
-    // and the captions measured and drawn so far are kept for the next start.
+    // and the pictures decoded and the captions measured and drawn so far are kept for the
+    // next start.
     void AfterFirstFrame();
     // Captions measured and drawn before, kept beside the decoded pictures; none without a
     // picture store folder.

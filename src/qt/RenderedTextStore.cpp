@@ -19,7 +19,7 @@ namespace {
 // The digit changes with the file's layout: older files are then made again.
 constexpr char kMagic[8] = {'V', 'O', 'C', 'T', 'X', 'T', '1', '\0'};
 // A few first frames' worth of captions; older entries beyond it are dropped.
-constexpr std::size_t kLargestFileBytes = 4u << 20;
+constexpr std::size_t kLargestFileBytes = 1u << 20;
 
 // Written and read as it lies in memory: the store belongs to one machine.
 struct FileHeader {
@@ -213,27 +213,27 @@ void RenderedTextStore::Save() {
     }
     std::stable_partition(order.begin(), order.end(),
                           [this](const auto* entry) { return used_.contains(entry->first); });
-    std::string body;
+    FileHeader header{};
+    std::string bytes(sizeof header, '\0');  // the header once the body is known
     for (const auto* entry : order) {
-        if (body.size() + sizeof(EntryHeader) + entry->first.size() + entry->second.size() >
+        if (bytes.size() + sizeof(EntryHeader) + entry->first.size() + entry->second.size() >
             kLargestFileBytes) {
             break;
         }
-        Append(body, EntryHeader{static_cast<std::uint32_t>(entry->first.size()),
-                                 static_cast<std::uint32_t>(entry->second.size())});
-        body += entry->first;
-        body += entry->second;
+        Append(bytes, EntryHeader{static_cast<std::uint32_t>(entry->first.size()),
+                                  static_cast<std::uint32_t>(entry->second.size())});
+        bytes += entry->first;
+        bytes += entry->second;
     }
-    FileHeader header{};
+    const std::string_view body = std::string_view(bytes).substr(sizeof header);
     std::memcpy(header.Magic, kMagic, sizeof kMagic);
     header.Setup = setup_;
     header.BodyHash = Hash(body);
     header.BodyBytes = body.size();
-    std::string bytes;
-    Append(bytes, header);
+    std::memcpy(bytes.data(), &header, sizeof header);
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
-    ReplaceCacheFileContents(file_, bytes + body);
+    ReplaceCacheFileContents(file_, bytes);
 }
 
 }  // namespace vocatra
