@@ -146,6 +146,9 @@ const std::string* RenderedTextStore::Find(const QByteArray& key) {
 }
 
 void RenderedTextStore::Keep(const QByteArray& key, std::string value) {
+    if (saved_) {
+        return;
+    }
     std::string name = key.toStdString();
     used_.insert(name);
     entries_.insert_or_assign(std::move(name), std::move(value));
@@ -203,10 +206,11 @@ void RenderedTextStore::KeepPixels(const QByteArray& key, const QImage& pixels) 
 }
 
 void RenderedTextStore::Save() {
-    if (!changed_) {
+    const bool changed = changed_ && !saved_;
+    saved_ = true;
+    if (!changed) {
         return;
     }
-    changed_ = false;
     std::vector<const decltype(entries_)::value_type*> order;
     for (const auto& entry : entries_) {
         order.push_back(&entry);

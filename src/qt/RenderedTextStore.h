@@ -31,7 +31,8 @@ class RenderedTextStore {
 
     // Writes the file when anything was kept since it was read: what this run used first, then
     // older entries as far as the file's bound allows. Failing to only means measuring and
-    // drawing again at the next start.
+    // drawing again at the next start. Nothing is kept after: the fonts are loaded by then, and
+    // a long run would otherwise gather every caption it ever shows.
     void Save();
 
   private:
@@ -43,6 +44,7 @@ class RenderedTextStore {
     std::unordered_map<std::string, std::string> entries_;
     std::unordered_set<std::string> used_;
     bool changed_ = false;
+    bool saved_ = false;
 };
 
 }  // namespace vocatra

@@ -42,13 +42,21 @@ class RenderedTextStoreTest : public ::testing::Test {
     test::ScopedEnvironment fonts_{"XDG_DATA_HOME", folder_.path().c_str()};
 };
 
-TEST_F(RenderedTextStoreTest, WhatARunKeptTheNextRunFinds) {
+TEST_F(RenderedTextStoreTest, WhatARunKeptUntilItSavedTheNextRunFinds) {
     Fill();
     RenderedTextStore store(File());
     ExpectKept(store);
     EXPECT_FALSE(store.FindSize("pixels"));  // the kinds do not mix
     EXPECT_TRUE(store.FindPixels("size").isNull());
     EXPECT_TRUE(store.FindPixels("other").isNull());
+    store.KeepSize("first frame", TextSize{5, 6});
+    store.Save();
+    store.KeepSize("later", TextSize{7, 8});
+    store.Save();
+    RenderedTextStore next(File());
+    ExpectKept(next);
+    EXPECT_TRUE(next.FindSize("first frame"));
+    EXPECT_FALSE(next.FindSize("later"));
 }
 
 TEST_F(RenderedTextStoreTest, ADamagedOrForeignFileIsIgnoredAndMadeAgain) {
