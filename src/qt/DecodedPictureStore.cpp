@@ -151,7 +151,36 @@ QImage DecodedPictureStore::Find(const std::filesystem::path& file,
 }
 
 void DecodedPictureStore::Keep(const std::filesystem::path& file, const PictureFileStamp& stamp,
-                               const QImage& image) const {
+                               const QImage& image) {
+    {
+        const std::lock_guard lock(heldLock_);
+        if (holding_) {
+            held_.push_back(Held{file, stamp, image});
+            return;
+        }
+    }
+    Write(file, stamp, image);
+}
+
+void DecodedPictureStore::Hold() {
+    const std::lock_guard lock(heldLock_);
+    holding_ = true;
+}
+
+void DecodedPictureStore::WriteHeld() {
+    std::vector<Held> held;
+    {
+        const std::lock_guard lock(heldLock_);
+        holding_ = false;
+        held.swap(held_);
+    }
+    for (const Held& picture : held) {
+        Write(picture.File, picture.Stamp, picture.Image);
+    }
+}
+
+void DecodedPictureStore::Write(const std::filesystem::path& file, const PictureFileStamp& stamp,
+                                const QImage& image) const {
     if (image.isNull() || !StoredFormat(image.format()) ||
         image.bytesPerLine() != RowBytes(image.format(), image.width())) {
         return;

@@ -3,7 +3,9 @@
 #include <QImage>
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace vocatra {
 
@@ -29,14 +31,31 @@ class DecodedPictureStore {
 
     // The stored pixels of the file as it is now; a null image when there are none.
     QImage Find(const std::filesystem::path& file, const PictureFileStamp& stamp) const;
-    // Stores decoded pixels; failing to only means that the next start decodes again.
+    // Stores decoded pixels; failing to only means that the next start decodes again. Safe
+    // from any thread.
     void Keep(const std::filesystem::path& file, const PictureFileStamp& stamp,
-              const QImage& image) const;
+              const QImage& image);
+
+    // From now until WriteHeld, Keep only remembers what to store: a first start's first frame
+    // need not wait for the writes.
+    void Hold();
+    void WriteHeld();
 
   private:
+    struct Held {
+        std::filesystem::path File;
+        PictureFileStamp Stamp;
+        QImage Image;
+    };
+
     std::filesystem::path EntryFor(const std::filesystem::path& file) const;
+    void Write(const std::filesystem::path& file, const PictureFileStamp& stamp,
+               const QImage& image) const;
 
     std::filesystem::path folder_;
+    std::mutex heldLock_;
+    bool holding_ = false;
+    std::vector<Held> held_;
 };
 
 }  // namespace vocatra

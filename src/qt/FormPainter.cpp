@@ -1,7 +1,11 @@
 #include "qt/FormPainter.h"
 
+#include <QDataStream>
+#include <QIODevice>
+
 #include "qt/QtPictureLoader.h"
 #include "qt/QtTextMeasurer.h"
+#include "qt/StoredTextPainting.h"
 
 namespace vocatra {
 namespace {
@@ -56,7 +60,7 @@ int AlignmentFlags(const Control& label) {
     return flags;
 }
 
-void PaintLabel(QPainter& painter, const Control& label) {
+void PaintLabel(QPainter& painter, const Control& label, RenderedTextStore* texts) {
     const QRect box = Box(label);
     if (label.Opaque) {
         painter.fillRect(box, ToQColor(label.BackgroundColour));
@@ -66,19 +70,25 @@ void PaintLabel(QPainter& painter, const Control& label) {
     }
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);  // within the band being painted
-    painter.setFont(ToQFont(label.Font));
     const QString text = QString::fromStdU16String(label.Caption);
     const int flags = AlignmentFlags(label);
-    if (label.Enabled) {
-        painter.setPen(ToQColor(label.FontColour));
-        painter.drawText(box, flags, text);
-    } else {
-        // Disabled text is engraved: a light copy one pixel down and right under a grey one.
-        painter.setPen(kHighlight);
-        painter.drawText(box.translated(1, 1), flags, text);
-        painter.setPen(kShadow);
-        painter.drawText(box, flags, text);
-    }
+    QByteArray what;
+    QDataStream whatStream(&what, QIODevice::WriteOnly);
+    whatStream << text << QString::fromStdU16String(label.Font.Face) << label.Font.PixelHeight
+               << label.Font.Bold << flags << label.Enabled << label.FontColour;
+    PaintTextThroughStore(painter, texts, box, what, [&] {
+        painter.setFont(ToQFont(label.Font));
+        if (label.Enabled) {
+            painter.setPen(ToQColor(label.FontColour));
+            painter.drawText(box, flags, text);
+        } else {
+            // Disabled text is engraved: a light copy one pixel down and right under a grey one.
+            painter.setPen(kHighlight);
+            painter.drawText(box.translated(1, 1), flags, text);
+            painter.setPen(kShadow);
+            painter.drawText(box, flags, text);
+        }
+    });
     painter.restore();
 }
 
@@ -104,7 +114,8 @@ QColor ToQColor(Colour colour) {
     return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
 }
 
-void PaintForm(QPainter& painter, const FormModel& form, const QRect& area) {
+void PaintForm(QPainter& painter, const FormModel& form, const QRect& area,
+               RenderedTextStore* texts) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const Control& control : form.Controls()) {
@@ -118,7 +129,7 @@ void PaintForm(QPainter& painter, const FormModel& form, const QRect& area) {
                 PaintPicture(painter, control);
                 break;
             case ControlKind::Label:
-                PaintLabel(painter, control);
+                PaintLabel(painter, control, texts);
                 break;
             case ControlKind::Bevel:
                 PaintSeparator(painter, control);

@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDataStream>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QIODevice>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +25,7 @@
 #include "qt/FormKeys.h"
 #include "qt/FormPainter.h"
 #include "qt/QtTextMeasurer.h"
+#include "qt/StoredTextPainting.h"
 #include "ui/DemoBadge.h"
 
 namespace vocatra {
@@ -222,7 +225,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
         painter.save();
         painter.setClipRect(band, Qt::IntersectClip);
         painter.fillRect(band, Qt::black);
-        PaintForm(painter, skinned_.Form(), band);
+        PaintForm(painter, skinned_.Form(), band, texts_);
         PaintEqCurve(painter, curve_);
         if (readout) {
             PaintReadout(painter, *readout);
@@ -232,7 +235,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     if (hasFocus()) {
         PaintFocusRing(painter);
     }
-    if (demo_) {
+    if (demo_ && event->region().intersects(BadgeArea())) {
         PaintDemoBadge(painter);
     }
     if (!painted_) {
@@ -258,12 +261,18 @@ void MainWindow::PaintDemoBadge(QPainter& painter) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(200, 40, 40, 220));
     painter.drawRoundedRect(badge, 4, 4);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(place->TextPixels);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(badge, Qt::AlignCenter, QStringLiteral("DEMO"));
+    const QString text = QStringLiteral("DEMO");
+    QByteArray what;
+    QDataStream whatStream(&what, QIODevice::WriteOnly);
+    whatStream << text << painter.font().toString() << place->TextPixels;
+    PaintTextThroughStore(painter, texts_, badge, what, [&] {
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(place->TextPixels);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(badge, Qt::AlignCenter, text);
+    });
     painter.restore();
 }
 

@@ -17,6 +17,8 @@ class QCheckBox;
 
 namespace vocatra {
 
+class RenderedTextStore;
+
 class KeyboardControl;
 struct DragState;
 struct InteractiveControl;
@@ -42,6 +44,8 @@ class MainWindow : public QWidget {
     // From now on a band slider that is dragged shows its value beside it.
     void AttachDrag(const DragState& drag) { drag_ = &drag; }
     const SkinnedWindow& Skinned() const { return skinned_; }
+    // From now on captions are drawn through the store (see PaintTextThroughStore).
+    void UseTextStore(RenderedTextStore* texts) { texts_ = texts; }
     FormAccessibility& Accessibility() { return *accessibility_; }
 
     // Takes over what changed in the form since the last call: the size and outline when the
@@ -136,6 +140,7 @@ class MainWindow : public QWidget {
     std::function<bool()> notificationArea_;
     KeyboardControl* keyboard_ = nullptr;
     const DragState* drag_ = nullptr;
+    RenderedTextStore* texts_ = nullptr;
     std::unique_ptr<FormAccessibility> accessibility_;
     int wheelRest_ = 0;  // eighths of a degree short of a whole notch
 };

@@ -36,7 +36,11 @@ Result<std::unique_ptr<PlatformAssembly>> PlatformAssembly::Create(
 PlatformAssembly::PlatformAssembly(DeviceWorld world, std::unique_ptr<ProtocolTrace> trace,
                                    const std::filesystem::path& pictureStore)
     : trace_(std::move(trace)),
-      pictures_(pictureStore.empty() ? QtPictureLoader() : QtPictureLoader(pictureStore)) {
+      pictures_(pictureStore.empty() ? QtPictureLoader() : QtPictureLoader(pictureStore)),
+      texts_(pictureStore.empty() ? nullptr
+                                  : std::make_unique<RenderedTextStore>(pictureStore / "captions")),
+      text_(texts_.get()) {
+    pictures_.HoldStoreWrites();
     if (world == DeviceWorld::Real) {
         real_ = std::make_unique<LinuxDevices>();
         hid_ = &real_->Hid;
@@ -95,6 +99,10 @@ void PlatformAssembly::UseSoundServer(DeviceWorld world) {
 }
 
 void PlatformAssembly::AfterFirstFrame() {
+    pictures_.WriteHeldPictures();
+    if (texts_) {
+        texts_->Save();
+    }
     if (soundServer_) {
         soundServer_->Listen.RemoveLeftovers();
     }

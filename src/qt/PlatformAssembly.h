@@ -20,6 +20,7 @@
 #include "qt/DemoMicrophone.h"
 #include "qt/QtPictureLoader.h"
 #include "qt/QtTextMeasurer.h"
+#include "qt/RenderedTextStore.h"
 
 namespace vocatra {
 
@@ -42,8 +43,13 @@ class PlatformAssembly {
         std::function<void(const std::u16string&)> tell = {});
 
     PlatformServices Services();
-    // Once the window has shown: what the sound server keeps from a crashed run is cleared.
+    // Once the window has shown: what the sound server keeps from a crashed run is cleared,
+    // and the pictures decoded and the captions measured and drawn so far are kept for the
+    // next start.
     void AfterFirstFrame();
+    // Captions measured and drawn before, kept beside the decoded pictures; none without a
+    // picture store folder.
+    RenderedTextStore* Texts() { return texts_.get(); }
     DeviceMonitor& Monitor() { return *monitor_; }
     ChannelWatch& ChannelEvents() { return *channelEvents_; }
     // In the demo, a watch on the real devices for a chip to give way to; none in the other
@@ -72,6 +78,7 @@ class PlatformAssembly {
     std::unique_ptr<TracingChannelTransport> tracedChannel_;
     NettleDesCipher cipher_;
     QtPictureLoader pictures_;
+    std::unique_ptr<RenderedTextStore> texts_;
     QtTextMeasurer text_;
     std::unique_ptr<TonePlayer> tone_;
     std::unique_ptr<ResumeWatch> resume_;

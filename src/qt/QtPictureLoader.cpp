@@ -126,7 +126,19 @@ const QImage& QtPicture::ImageFor(bool transparent) const {
 }
 
 QtPictureLoader::QtPictureLoader(const std::filesystem::path& storeFolder)
-    : store_(std::make_shared<const DecodedPictureStore>(storeFolder)) {}
+    : store_(std::make_shared<DecodedPictureStore>(storeFolder)) {}
+
+void QtPictureLoader::HoldStoreWrites() {
+    if (store_) {
+        store_->Hold();
+    }
+}
+
+void QtPictureLoader::WriteHeldPictures() {
+    if (store_) {
+        store_->WriteHeld();
+    }
+}
 
 Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
     const auto refused = [&file](std::u16string_view why) {

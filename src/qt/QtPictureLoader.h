@@ -72,8 +72,13 @@ class QtPictureLoader : public PictureLoader {
 
     Result<PicturePtr> Load(const std::filesystem::path& file) override;
 
+    // Decoded pixels reach the store only once WriteHeldPictures is called: a first start's
+    // first frame does not wait for the writes.
+    void HoldStoreWrites();
+    void WriteHeldPictures();
+
   private:
-    std::shared_ptr<const DecodedPictureStore> store_;  // shared with pictures still decoding
+    std::shared_ptr<DecodedPictureStore> store_;  // shared with pictures still decoding
 };
 
 // Decodes the pictures of the visible controls side by side, so the first paint of a page

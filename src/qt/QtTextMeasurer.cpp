@@ -1,8 +1,25 @@
 #include "qt/QtTextMeasurer.h"
 
+#include <QDataStream>
 #include <QFontMetrics>
+#include <QIODevice>
+
+#include "qt/RenderedTextStore.h"
 
 namespace vocatra {
+namespace {
+
+TextSize MeasureWithFont(const QString& caption, const LabelFont& font, std::int32_t wrapWidth) {
+    const QFontMetrics metrics(ToQFont(font));
+    if (wrapWidth > 0) {
+        const QRect box =
+            metrics.boundingRect(QRect(0, 0, wrapWidth, 1 << 20), Qt::TextWordWrap, caption);
+        return TextSize{box.width(), box.height()};
+    }
+    return TextSize{metrics.horizontalAdvance(caption), metrics.height()};
+}
+
+}  // namespace
 
 QFont ToQFont(const LabelFont& label) {
     QFont font(QString::fromStdU16String(label.Face));
@@ -13,14 +30,20 @@ QFont ToQFont(const LabelFont& label) {
 
 TextSize QtTextMeasurer::Measure(const std::u16string& text, const LabelFont& font,
                                  std::int32_t wrapWidth) const {
-    const QFontMetrics metrics(ToQFont(font));
     const QString caption = QString::fromStdU16String(text);
-    if (wrapWidth > 0) {
-        const QRect box =
-            metrics.boundingRect(QRect(0, 0, wrapWidth, 1 << 20), Qt::TextWordWrap, caption);
-        return TextSize{box.width(), box.height()};
+    if (store_ == nullptr) {
+        return MeasureWithFont(caption, font, wrapWidth);
     }
-    return TextSize{metrics.horizontalAdvance(caption), metrics.height()};
+    QByteArray key;
+    QDataStream keyStream(&key, QIODevice::WriteOnly);
+    keyStream << caption << QString::fromStdU16String(font.Face) << font.PixelHeight << font.Bold
+              << wrapWidth;
+    if (const std::optional<TextSize> kept = store_->FindSize(key)) {
+        return *kept;
+    }
+    const TextSize size = MeasureWithFont(caption, font, wrapWidth);
+    store_->KeepSize(key, size);
+    return size;
 }
 
 }  // namespace vocatra

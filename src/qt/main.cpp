@@ -205,6 +205,7 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
     const QIcon appIcon(QPixmap::fromImage(iconPicture->ImageFor(false)));
     QApplication::setWindowIcon(appIcon);
     vocatra::MainWindow window(form.Window(), title, options.Demo);
+    window.UseTextStore((*assembly)->Texts());
     host.Attach(form, window, (*assembly)->Monitor(), options.Boot);
     form.FollowResumes((*assembly)->Resume());
     // The notification-area icon and its menus are made once the window has painted: the first

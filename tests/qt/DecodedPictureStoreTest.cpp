@@ -139,6 +139,20 @@ TEST_F(DecodedPictureStoreTest, ADamagedEntryIsIgnored) {
     }
 }
 
+TEST_F(DecodedPictureStoreTest, HeldPicturesAreStoredOnlyOnceWritten) {
+    Save(Drawn(Qt::red));
+    QtPictureLoader loader(Store());
+    loader.HoldStoreWrites();
+    const Result<PicturePtr> picture = loader.Load(Picture());
+    ASSERT_TRUE(picture);
+    std::dynamic_pointer_cast<const QtPicture>(*picture)->Decode();
+    EXPECT_FALSE(std::filesystem::exists(Store()));
+    loader.WriteHeldPictures();
+    const auto kept = Load();
+    EXPECT_FALSE(kept->Pending());
+    EXPECT_EQ(kept->ImageFor(false), Expected(Qt::red));
+}
+
 TEST_F(DecodedPictureStoreTest, PicturesStillDrawWhenTheStoreCannotBeWritten) {
     std::ofstream(Store()) << "a file where the folder should be";
     Save(Drawn(Qt::red));

@@ -7,6 +7,7 @@
 #include "common/Text.h"
 #include "qt/QtPictureLoader.h"
 #include "qt/QtTextMeasurer.h"
+#include "qt/RenderedTextStore.h"
 #include "support/TempFolder.h"
 
 namespace vocatra {
@@ -35,6 +36,13 @@ class ShippedWindow : public ::testing::Test {
     QImage Render(int page) {
         EXPECT_TRUE(skinned.SelectPage(page));
         MainWindow window(skinned, QStringLiteral("Vocatra"));
+        return window.Render();
+    }
+    // The demo's window, which adds its badge, with captions drawn through the store.
+    QImage RenderDemo(int page, RenderedTextStore* texts) {
+        EXPECT_TRUE(skinned.SelectPage(page));
+        MainWindow window(skinned, QStringLiteral("Vocatra"), true);
+        window.UseTextStore(texts);
         return window.Render();
     }
 
@@ -88,6 +96,28 @@ TEST_F(ShippedWindow, PaintsEachPageWithItsTabControlsAndCaptions) {
         }
         EXPECT_GT(light, 20);
         EXPECT_GT(dark, 300);
+    }
+}
+
+// Captions taken from the store paint the very pixels the fonts paint, and a start whose
+// captions are all in the store finds each of them there.
+TEST_F(ShippedWindow, CaptionsFromTheStorePaintWhatTheFontsPaint) {
+    const std::filesystem::path file = choice.path() / "captions";
+    for (const PageCase& c : kPages) {
+        SCOPED_TRACE(c.Page);
+        std::filesystem::remove(file);
+        const QImage drawn = RenderDemo(c.Page, nullptr);
+        {
+            RenderedTextStore filling(file);
+            EXPECT_EQ(RenderDemo(c.Page, &filling), drawn);
+            filling.Save();
+        }
+        ASSERT_TRUE(std::filesystem::exists(file));
+        RenderedTextStore kept(file);
+        std::filesystem::remove(file);
+        EXPECT_EQ(RenderDemo(c.Page, &kept), drawn);
+        kept.Save();
+        EXPECT_FALSE(std::filesystem::exists(file));  // nothing new to keep
     }
 }
 

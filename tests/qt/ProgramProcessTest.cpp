@@ -360,5 +360,34 @@ TEST_F(ProgramProcess, TheWindowComesBackWhereItStoodKeptOnTheScreen) {
         << test::ReadBytes(choice);
 }
 
+// The first-frame line of a run's diagnostics.
+std::string FirstPaintLine(const std::string& err) {
+    for (const std::string& line : Lines(err)) {
+        if (Contains(line, "FirstPaint")) {
+            return line;
+        }
+    }
+    return {};
+}
+
+// A start whose captions were measured and drawn before shows its first frame without loading
+// the font configuration or a font; the first start does load them, which the line would show.
+TEST_F(ProgramProcess, ASecondStartShowsItsFirstFrameWithoutLoadingAFont) {
+    const std::filesystem::path captions = folder_ / "cache" / "Vocatra" / "pictures" / "captions";
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "second start" : "first start");
+        auto run = Start(second ? "second" : "first", {"--demo"});
+        ASSERT_TRUE(run->WaitUntilShown()) << run->Err();
+        const std::string line = FirstPaintLine(run->Err());
+        EXPECT_EQ(Contains(line, " fonts_mapped=0"), second) << line;
+        for (int tries = 0; tries < 600 && !std::filesystem::exists(captions); ++tries) {
+            std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_TRUE(std::filesystem::exists(captions));
+        run->Signal(SIGTERM);
+        ASSERT_EQ(run->Wait(30s), 0) << run->Err();
+    }
+}
+
 }  // namespace
 }  // namespace vocatra

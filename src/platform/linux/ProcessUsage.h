@@ -1,12 +1,28 @@
-// What this process has used so far: CPU time of all its threads and its peak resident memory.
+// What this process has used so far: CPU time of all its threads, its peak resident memory and
+// the font files and font configuration caches it has mapped (none until a font is loaded).
 // The start-up benchmark reads it from the first-frame line of both programs it compares.
 #pragma once
 
 #include <sys/resource.h>
 
+#include <fstream>
 #include <string>
 
 namespace vocatra {
+
+inline int MappedFontFiles() {
+    std::ifstream maps("/proc/self/maps");
+    int files = 0;
+    for (std::string line; std::getline(maps, line);) {
+        for (const char* mark : {"/fontconfig/", ".ttf", ".otf", ".ttc", ".pfb", ".pcf"}) {
+            if (line.find(mark) != std::string::npos) {
+                ++files;
+                break;
+            }
+        }
+    }
+    return files;
+}
 
 inline std::string ProcessUsageText() {
     rusage usage{};
@@ -16,7 +32,8 @@ inline std::string ProcessUsageText() {
     };
     const long long userUs = us(usage.ru_utime);
     return "cpu_us=" + std::to_string(userUs + us(usage.ru_stime)) +
-           " user_us=" + std::to_string(userUs) + " maxrss_kib=" + std::to_string(usage.ru_maxrss);
+           " user_us=" + std::to_string(userUs) + " maxrss_kib=" + std::to_string(usage.ru_maxrss) +
+           " fonts_mapped=" + std::to_string(MappedFontFiles());
 }
 
 }  // namespace vocatra
