@@ -21,7 +21,7 @@ _vocatra() {
     done
     case ${#words[@]}:${words[0]} in
         0:*)
-            COMPREPLY=($(compgen -W "status get set toggle profile watch --json --help" -- "$cur")) ;;
+            COMPREPLY=($(compgen -W "status get set toggle profile reset led show quit watch --json --help" -- "$cur")) ;;
         1:get)
             COMPREPLY=($(compgen -W "$(_vocatra_keys)" -- "$cur")) ;;
         1:set)
@@ -30,6 +30,10 @@ _vocatra() {
             COMPREPLY=($(compgen -W "$(_vocatra_keys writable | grep -E 'enabled|mute|boost|speakers-|test-tone')" -- "$cur")) ;;
         1:profile)
             COMPREPLY=($(compgen -W "save load follow unfollow" -- "$cur")) ;;
+        1:reset)
+            COMPREPLY=($(compgen -W "equalizer speakers" -- "$cur")) ;;
+        1:led)
+            COMPREPLY=($(compgen -W "press" -- "$cur")) ;;
         2:profile)
             [[ ${words[1]} == unfollow ]] || COMPREPLY=($(compgen -f -- "$cur")) ;;
         2:set)

@@ -95,9 +95,12 @@ std::string ControlUsage() {
     return "Usage: vocatra ctl [--json] status | get KEY | set KEY VALUE | toggle KEY | watch\n"
            "       vocatra ctl profile save FILE | profile load FILE\n"
            "       vocatra ctl profile follow FILE | profile unfollow\n"
+           "       vocatra ctl reset equalizer | reset speakers | led press | show | quit\n"
            "Reads and sets the running panel's controls; watch prints their changes as they "
            "come.\n"
            "profile follow loads FILE whenever the headset plugged in now is plugged in again.\n"
+           "led press presses the headset's LED switch once; show brings the window up; quit ends "
+           "the panel.\n"
            "Keys: " +
            keys +
            ".\n"
@@ -129,23 +132,35 @@ Result<ControlRequest> ParseControlArguments(std::span<const std::string_view> a
         request.Action = ControlRequest::Verb::Watch;
         return request;
     }
-    if (verb == "profile") {
-        if (words.size() == 2 && words[1] == "unfollow") {
-            request.Action = ControlRequest::Verb::UnfollowProfile;
+    // The commands that call a method of the panel: the words that name it, whether a file
+    // follows them.
+    struct Command {
+        std::string_view First, Second, Method;
+        bool TakesFile;
+    };
+    constexpr Command kCommands[] = {
+        {"profile", "save", "SaveProfile", true},
+        {"profile", "load", "LoadProfile", true},
+        {"profile", "follow", "FollowProfile", true},
+        {"profile", "unfollow", "UnfollowProfile", false},
+        {"reset", "equalizer", "ResetEqualizer", false},
+        {"reset", "speakers", "ResetSpeakers", false},
+        {"led", "press", "PressLed", false},
+        {"show", "", "Show", false},
+        {"quit", "", "Quit", false},
+    };
+    const auto* named =
+        std::find_if(std::begin(kCommands), std::end(kCommands), [&](const Command& c) {
+            return c.First == verb &&
+                   words.size() == std::size_t{1} + !c.Second.empty() + c.TakesFile &&
+                   (c.Second.empty() || c.Second == words[1]);
+        });
+    if (named != std::end(kCommands)) {
+        request.Action = ControlRequest::Verb::Call;
+        request.Method = named->Method;
+        if (!named->TakesFile) {
             return request;
         }
-        constexpr std::pair<std::string_view, ControlRequest::Verb> kFileVerbs[] = {
-            {"save", ControlRequest::Verb::SaveProfile},
-            {"load", ControlRequest::Verb::LoadProfile},
-            {"follow", ControlRequest::Verb::FollowProfile}};
-        const auto* named = words.size() == 3
-                                ? std::find_if(std::begin(kFileVerbs), std::end(kFileVerbs),
-                                               [&](const auto& v) { return v.first == words[1]; })
-                                : std::end(kFileVerbs);
-        if (named == std::end(kFileVerbs)) {
-            return Bad("profile takes save, load or follow and a file, or unfollow.");
-        }
-        request.Action = named->second;
         // The panel runs in a folder of its own.
         std::error_code error;
         request.File = std::filesystem::absolute(std::filesystem::path(words[2]), error);
@@ -154,6 +169,18 @@ Result<ControlRequest> ParseControlArguments(std::span<const std::string_view> a
                        "' cannot be named: " + error.message() + ".");
         }
         return request;
+    }
+    constexpr std::pair<std::string_view, std::string_view> kCommandUsage[] = {
+        {"profile", "profile takes save, load or follow and a file, or unfollow."},
+        {"reset", "reset takes equalizer or speakers."},
+        {"led", "led takes press."},
+        {"show", "show takes no arguments."},
+        {"quit", "quit takes no arguments."},
+    };
+    for (const auto& [first, usage] : kCommandUsage) {
+        if (first == verb) {
+            return Bad(std::string(usage));
+        }
     }
     const std::size_t wanted = verb == "set" ? 3 : 2;
     if (verb != "get" && verb != "set" && verb != "toggle") {

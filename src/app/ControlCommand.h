@@ -13,21 +13,12 @@ namespace vocatra {
 // `vocatra ctl`: what the words after "ctl" ask of the running panel, and how its answers are
 // printed. The bus calls are the front end's.
 struct ControlRequest {
-    enum class Verb {
-        ShowAll,
-        Get,
-        Set,
-        Toggle,
-        SaveProfile,
-        LoadProfile,
-        FollowProfile,
-        UnfollowProfile,
-        Watch
-    };
+    enum class Verb { ShowAll, Get, Set, Toggle, Call, Watch };
     Verb Action = Verb::ShowAll;
     const RemoteProperty* Property = nullptr;  // for get, set and toggle
     RemoteValue Value;                         // for set
-    std::filesystem::path File;                // for the profiles, absolute
+    std::string_view Method;                   // for a call, the bus method's name
+    std::filesystem::path File;                // for a call that takes a file, absolute
     bool Json = false;
 };
 

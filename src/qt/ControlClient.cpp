@@ -110,15 +110,11 @@ int Watch(bool json) {
     return kControlDone;
 }
 
-int Profile(const ControlRequest& request) {
-    using Verb = ControlRequest::Verb;
-    const QString method = request.Action == Verb::SaveProfile   ? QStringLiteral("SaveProfile")
-                           : request.Action == Verb::LoadProfile ? QStringLiteral("LoadProfile")
-                           : request.Action == Verb::FollowProfile
-                               ? QStringLiteral("FollowProfile")
-                               : QStringLiteral("UnfollowProfile");
-    QDBusMessage call = QDBusMessage::createMethodCall(kName, kPath, kName, method);
-    if (request.Action != Verb::UnfollowProfile) {
+int CallMethod(const ControlRequest& request) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kName, kPath, kName,
+        QString::fromUtf8(request.Method.data(), qsizetype(request.Method.size())));
+    if (!request.File.empty()) {
         call << QString::fromStdString(request.File.string());
     }
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
@@ -148,11 +144,8 @@ int RunControlClient(int argc, char* argv[], int first) {
     switch (request.Action) {
         case ControlRequest::Verb::Watch:
             return Watch(request.Json);
-        case ControlRequest::Verb::SaveProfile:
-        case ControlRequest::Verb::LoadProfile:
-        case ControlRequest::Verb::FollowProfile:
-        case ControlRequest::Verb::UnfollowProfile:
-            return Profile(request);
+        case ControlRequest::Verb::Call:
+            return CallMethod(request);
         case ControlRequest::Verb::ShowAll: {
             const QDBusMessage reply = Call(QStringLiteral("GetAll"), {kName});
             if (reply.type() != QDBusMessage::ReplyMessage) {

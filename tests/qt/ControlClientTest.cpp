@@ -98,6 +98,10 @@ TEST_F(ControlClient, AnswersWithItsExitCodes) {
         {{"profile", "load", (folder_ / "mine.ini").string()}, 0, ""},
         {{"profile", "follow"}, 2, "profile takes save, load or follow"},
         {{"profile", "follow", (folder_ / "mine.ini").string()}, 0, ""},
+        {{"led", "press"}, 0, ""},
+        {{"reset", "speakers"}, 0, ""},
+        {{"reset", "microphone"}, 2, "reset takes equalizer or speakers"},
+        {{"show", "now"}, 2, "show takes no arguments"},
     };
     for (const CtlCase& c : cases) {
         SCOPED_TRACE(c.Arguments.front() + " " + c.Arguments.back());
@@ -130,6 +134,11 @@ TEST_F(ControlClient, AnswersWithItsExitCodes) {
         << marks;
     EXPECT_EQ(Ctl({"profile", "unfollow"}).Exit, 0);
     EXPECT_FALSE(Contains(test::ReadBytes(marks), "mine.ini")) << marks;
+
+    EXPECT_EQ(Ctl({"reset", "equalizer"}).Exit, 0);
+    EXPECT_EQ(Ctl({"get", "band-300hz"}).Out, "0\n");
+    EXPECT_EQ(Ctl({"quit"}).Exit, 0);
+    EXPECT_EQ(panel_->Wait(30s), 0) << panel_->Err();
 }
 
 // watch prints each change as it comes, and ends with the panel.
