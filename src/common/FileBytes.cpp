@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <system_error>
 
@@ -139,11 +140,14 @@ WriteFileResult Failed(WriteFileStatus status, int error) {
     return {status, SystemErrorText(error)};
 }
 
-// Writes, keeps the permissions, syncs and closes; false with errno set when a step fails.
-bool FillTemporary(FileDescriptor& file, std::string_view bytes, const struct stat* existing,
-                   bool synced) {
-    if (!WriteAll(file.get(), bytes)) {
-        return false;
+// Writes the pieces one after the other, keeps the permissions, syncs and closes; false with
+// errno set when a step fails.
+bool FillTemporary(FileDescriptor& file, std::span<const std::string_view> pieces,
+                   const struct stat* existing, bool synced) {
+    for (const std::string_view bytes : pieces) {
+        if (!WriteAll(file.get(), bytes)) {
+            return false;
+        }
     }
     if (existing != nullptr && ::fchmod(file.get(), existing->st_mode & 07777) != 0) {
         return false;
@@ -154,7 +158,7 @@ bool FillTemporary(FileDescriptor& file, std::string_view bytes, const struct st
     return file.Close();
 }
 
-WriteFileResult Replace(const std::filesystem::path& path, std::string_view bytes,
+WriteFileResult Replace(const std::filesystem::path& path, std::span<const std::string_view> pieces,
                         Durability durability) {
     const bool synced = durability == Durability::Synced;
     std::error_code error;
@@ -194,7 +198,7 @@ WriteFileResult Replace(const std::filesystem::path& path, std::string_view byte
     if (!file.valid()) {
         return Failed(WriteFileStatus::CannotCreate, EEXIST);
     }
-    if (!FillTemporary(file, bytes, exists ? &existing : nullptr, synced) ||
+    if (!FillTemporary(file, pieces, exists ? &existing : nullptr, synced) ||
         ::rename(temporary.c_str(), target.c_str()) != 0) {
         const int failure = errno;
         ::unlink(temporary.c_str());
@@ -231,12 +235,12 @@ Result<std::filesystem::path> SetAside(const std::filesystem::path& file, std::s
 }
 
 WriteFileResult ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
-    return Replace(path, bytes, Durability::Synced);
+    return Replace(path, {&bytes, 1}, Durability::Synced);
 }
 
 WriteFileResult ReplaceCacheFileContents(const std::filesystem::path& path,
-                                         std::string_view bytes) {
-    return Replace(path, bytes, Durability::Unsynced);
+                                         std::span<const std::string_view> pieces) {
+    return Replace(path, pieces, Durability::Unsynced);
 }
 
 std::u16string_view ReadFailureText(ReadFileStatus status) {

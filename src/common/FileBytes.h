@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,8 @@ Result<std::filesystem::path> SetAside(const std::filesystem::path& file, std::s
 
 // The same without waiting for the disk: for files the program can make again and checks
 // when it reads them, where a crash may lose the new content but never mixes it with the old.
-WriteFileResult ReplaceCacheFileContents(const std::filesystem::path& path, std::string_view bytes);
+// The content is the pieces one after the other.
+WriteFileResult ReplaceCacheFileContents(const std::filesystem::path& path,
+                                         std::span<const std::string_view> pieces);
 
 }  // namespace vocatra

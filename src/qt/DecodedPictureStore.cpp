@@ -203,13 +203,14 @@ void DecodedPictureStore::Write(const std::filesystem::path& file, const Picture
     header.BytesPerLine = static_cast<std::int32_t>(image.bytesPerLine());
     header.Format = static_cast<std::int32_t>(image.format());
     header.PathBytes = static_cast<std::uint32_t>(path.size());
-    std::string bytes(PixelOffset(path.size()) + static_cast<std::size_t>(image.sizeInBytes()),
-                      '\0');
-    std::memcpy(bytes.data(), &header, sizeof header);
-    std::memcpy(bytes.data() + sizeof header, path.data(), path.size());
-    std::memcpy(bytes.data() + PixelOffset(path.size()), image.constBits(),
-                static_cast<std::size_t>(image.sizeInBytes()));
-    ReplaceCacheFileContents(EntryFor(file), bytes);
+    // The header, the path and its padding, then the pixels straight from the image.
+    std::string head(PixelOffset(path.size()), '\0');
+    std::memcpy(head.data(), &header, sizeof header);
+    std::memcpy(head.data() + sizeof header, path.data(), path.size());
+    const std::string_view pieces[] = {
+        head, std::string_view(reinterpret_cast<const char*>(image.constBits()),
+                               static_cast<std::size_t>(image.sizeInBytes()))};
+    ReplaceCacheFileContents(EntryFor(file), pieces);
 }
 
 }  // namespace vocatra

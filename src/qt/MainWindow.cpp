@@ -29,6 +29,14 @@
 #include "ui/DemoBadge.h"
 
 namespace vocatra {
+namespace {
+
+// Long enough for the display server, and a compositor, to put the first frame on the screen.
+constexpr std::chrono::milliseconds kFirstFrameSettles{250};
+// A window that shows no frame by then is taken as settled all the same.
+constexpr std::chrono::milliseconds kSettledAtTheLatest{1000};
+
+}  // namespace
 
 MainWindow::MainWindow(SkinnedWindow& skinned, const QString& title, bool demo, QWidget* parent)
     : QWidget(parent),
@@ -41,6 +49,7 @@ MainWindow::MainWindow(SkinnedWindow& skinned, const QString& title, bool demo, 
     setAttribute(translucent_ ? Qt::WA_TranslucentBackground : Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     FormAccessibility::InstallFactory();
+    QTimer::singleShot(kSettledAtTheLatest, this, &MainWindow::Settle);
     // The check boxes are made when first shown: most sit on pages a session may never open.
     for (const Control& control : skinned_.Form().Controls()) {
         if (control.IsWindowed()) {
@@ -241,7 +250,14 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     if (!painted_) {
         painted_ = true;
         Diagnostic(Utf8ToUtf16("FirstPaint " + ProcessUsageText()));
-        emit firstPainted();
+        QTimer::singleShot(kFirstFrameSettles, this, &MainWindow::Settle);
+    }
+}
+
+void MainWindow::Settle() {
+    if (!settled_) {
+        settled_ = true;
+        emit firstFrameSettled();
     }
 }
 

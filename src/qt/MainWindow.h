@@ -77,8 +77,10 @@ class MainWindow : public QWidget {
     void pointerMoved(QPoint screen);
     void pointerReleased(QPoint client, QPoint screen);
     void activated();
-    // Once, when the window has painted for the first time.
-    void firstPainted();
+    // Once, a moment after the window first painted, or a second after it was made when it is
+    // not painted by then (started hidden or minimised): for the work that the first frame need
+    // not wait for, nor share the processor with while it reaches the screen.
+    void firstFrameSettled();
     // The user ticked or unticked one of the plain check boxes (named as its control).
     void checkBoxClicked(const QString& name, bool checked);
     // The window system asks the window to close: the program ends.
@@ -117,6 +119,7 @@ class MainWindow : public QWidget {
     QRect ReadoutArea() const;
     void PaintDemoBadge(QPainter& painter);
     void PaintFocusRing(QPainter& painter);
+    void Settle();
     void ShowTooltip(const QHelpEvent& event);
 
     SkinnedWindow& skinned_;
@@ -125,6 +128,7 @@ class MainWindow : public QWidget {
     // and only the outline is painted.
     bool translucent_;
     bool painted_ = false;
+    bool settled_ = false;
     bool plainMinimize_ = false;
     QPoint pressScreen_;
     std::optional<QPoint> manualDragOffset_;  // pointer to window origin while it moves itself

@@ -72,7 +72,7 @@ void QtFormHost::Attach(TAudioMainForm& form, MainWindow& window, DeviceMonitor&
         connect(channelEvents_.get(), &QSocketNotifier::activated, this,
                 [this] { form_->OnChannelEvents(); });
     }
-    connect(&window, &MainWindow::firstPainted, this, &QtFormHost::OnFirstFrame,
+    connect(&window, &MainWindow::firstFrameSettled, this, &QtFormHost::OnFirstFrame,
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 

@@ -237,7 +237,8 @@ void RenderedTextStore::Save() {
     std::memcpy(bytes.data(), &header, sizeof header);
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
-    ReplaceCacheFileContents(file_, bytes);
+    const std::string_view whole = bytes;
+    ReplaceCacheFileContents(file_, {&whole, 1});
 }
 
 }  // namespace vocatra

@@ -60,9 +60,6 @@ int Fail(const vocatra::CommandLine& options, const QString& title, const vocatr
 // --probe's exit code when a supported chip is plugged in but this user may not open it.
 constexpr int kProbeChipRefused = 2;
 
-// How long the tray icon waits for the window's first frame.
-constexpr std::chrono::milliseconds kTrayAtTheLatest{1000};
-
 // --quit and --probe need neither a display nor a window.
 int RunWithoutWindow(int argc, char* argv[], const vocatra::CommandLine& options) {
     QCoreApplication application(argc, argv);
@@ -222,14 +219,25 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
                              &vocatra::TrayIcon::FollowState);
         }
     };
+    // Scripts and shortcuts reach the running panel on the session bus once its window is up;
+    // without a bus, or with the name held by another program, the window runs as before.
+    std::optional<vocatra::SessionBusInterface> bus;
+    const auto publishOnBus = [&] {
+        bus.emplace(
+            QDBusConnection::sessionBus(), form.Remote(),
+            vocatra::SessionBusInterface::Actions{[&window] { window.RestoreFromTray(); }, end});
+        QObject::connect(&host, &vocatra::QtFormHost::refreshed, &*bus,
+                         &vocatra::SessionBusInterface::SignalChanges);
+        bus->Publish();
+    };
     QObject::connect(
-        &window, &vocatra::MainWindow::firstPainted, &window,
-        [&assembly, &makeTray] {
+        &window, &vocatra::MainWindow::firstFrameSettled, &window,
+        [&assembly, &makeTray, &publishOnBus] {
             (*assembly)->AfterFirstFrame();
             makeTray();
+            publishOnBus();
         },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    QTimer::singleShot(kTrayAtTheLatest, &window, makeTray);
     QObject::connect(&window, &vocatra::MainWindow::closeRequested, end);
     QObject::connect(&instance, &vocatra::SingleInstance::activateRequested, &window,
                      &vocatra::MainWindow::RestoreFromTray);
@@ -250,14 +258,6 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
                          });
         instance.AnswerStarts([&handOver] { return handOver->AnswerStart(); });
     }
-
-    // Scripts and shortcuts reach the running panel on the session bus; without one, or with
-    // the name held by another program, the window runs as before.
-    vocatra::SessionBusInterface bus(QDBusConnection::sessionBus(), form.Remote(),
-                                     {[&window] { window.RestoreFromTray(); }, end});
-    QObject::connect(&host, &vocatra::QtFormHost::refreshed, &bus,
-                     &vocatra::SessionBusInterface::SignalChanges);
-    bus.Publish();
 
     const std::filesystem::path profileFolder = vocatra::ProfileFolder(config.ProfileFolderName);
     vocatra::PlaceMainWindow(window, profileFolder);

@@ -53,7 +53,7 @@ class PanelWindow : public ::testing::Test {
         window_->SetNotificationAreaTest([this] { return notificationArea_; });
         host_.Attach(*form_, *window_, *monitor, boot);
         // The window's first frame, which the tests do not paint: the sound server is asked.
-        emit window_->firstPainted();
+        emit window_->firstFrameSettled();
         QCoreApplication::sendPostedEvents();
     }
 
