@@ -19,7 +19,7 @@ namespace vocatra {
 namespace {
 
 // The digit changes with the entries' layout or pixel formats: older entries are then replaced.
-constexpr char kMagic[8] = {'V', 'O', 'C', 'P', 'I', 'X', '2', '\0'};
+constexpr char kMagic[8] = {'V', 'O', 'C', 'P', 'I', 'X', '3', '\0'};
 constexpr std::size_t kPixelAlignment = 64;
 
 // Written and read as it lies in memory: the store belongs to one machine.
@@ -45,7 +45,7 @@ std::size_t PixelOffset(std::size_t pathBytes) {
 }
 
 bool StoredFormat(QImage::Format format) {
-    return format == QImage::Format_RGB888 || format == QImage::Format_ARGB32_Premultiplied;
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
 }
 
 // The length of a row as QImage lays one out: whole 32-bit words.

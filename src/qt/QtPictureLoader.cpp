@@ -3,6 +3,9 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "common/FileBytes.h"
 #include "common/Text.h"
@@ -102,13 +105,12 @@ bool QtPicture::Decodes() const {
 }
 
 void QtPicture::Take(QImage image) const {
-    // Pictures with alpha are kept premultiplied, as the painter blends them; opaque ones in
-    // three bytes a pixel, which the painter draws as they are and which take a quarter less
-    // memory than 32-bit pixels (the window's background is the largest picture). Converted in
+    // Pictures with alpha are kept premultiplied, as the painter blends them; opaque ones as
+    // 32-bit pixels, the window's own format, so that no paint converts them. Converted in
     // place where Qt can.
     if (!image.isNull()) {
         const QImage::Format kept =
-            image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB888;
+            image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
         if (image.format() != kept) {
             image.convertTo(kept);
         }
@@ -182,30 +184,28 @@ Result<PicturePtr> QtPictureLoader::Load(const std::filesystem::path& file) {
                                                   std::move(keep)));
 }
 
-ShownPictureDecoding::ShownPictureDecoding(const FormModel& form) {
+void DecodeShownPictures(const FormModel& form) {
+    std::vector<std::shared_ptr<const QtPicture>> pictures;
     for (const Control& control : form.Controls()) {
         if (control.Visible && control.Kind == ControlKind::Picture) {
             auto picture = std::dynamic_pointer_cast<const QtPicture>(control.Image);
             if (picture && picture->Pending()) {
-                pictures_.push_back(std::move(picture));
+                pictures.push_back(std::move(picture));
             }
         }
     }
+    std::atomic<std::size_t> next{0};
+    const auto decodeNext = [&] {
+        for (std::size_t i = next++; i < pictures.size(); i = next++) {
+            pictures[i]->Decode();
+        }
+    };
     const std::size_t workers =
-        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), pictures_.size());
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), pictures.size());
+    std::vector<std::jthread> threads;
     for (std::size_t worker = 0; worker < workers; ++worker) {
-        workers_.emplace_back([this] { DecodeNext(); });
+        threads.emplace_back(decodeNext);
     }
-}
-
-void ShownPictureDecoding::DecodeNext() {
-    for (std::size_t i = next_++; i < pictures_.size(); i = next_++) {
-        pictures_[i]->Decode();
-    }
-}
-
-void DecodeShownPictures(const FormModel& form) {
-    const ShownPictureDecoding decoding(form);
 }
 
 }  // namespace vocatra

@@ -7,8 +7,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 #include "platform/PictureLoader.h"
 #include "qt/DecodedPictureStore.h"
@@ -79,23 +77,6 @@ class QtPictureLoader : public PictureLoader {
 
   private:
     std::shared_ptr<DecodedPictureStore> store_;  // shared with pictures still decoding
-};
-
-// Decodes the pictures of the visible controls side by side, so the first paint of a page
-// does not decode them one after the other, and beside what the caller does meanwhile: a
-// paint needing a picture still being decoded waits for that one only. Ending waits for all.
-class ShownPictureDecoding {
-  public:
-    explicit ShownPictureDecoding(const FormModel& form);
-    ShownPictureDecoding(const ShownPictureDecoding&) = delete;
-    ShownPictureDecoding& operator=(const ShownPictureDecoding&) = delete;
-
-  private:
-    void DecodeNext();
-
-    std::vector<std::shared_ptr<const QtPicture>> pictures_;
-    std::atomic<std::size_t> next_{0};
-    std::vector<std::jthread> workers_;  // last, so that they end first
 };
 
 // Decodes the pictures of the visible controls side by side and waits for them.

@@ -186,8 +186,8 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
         return Fail(options, title, status.error());
     }
     vocatra::Diagnostic(u"FormCreate");
-    // The shown pictures decode while the window is made.
-    const vocatra::ShownPictureDecoding decoding(form.Window().Form());
+    // The shown pictures decode as the first frame paints them, on this thread: threads of
+    // their own would finish sooner but cost more processor time than they save.
 
     if (screenshot) {
         form.ReadMicStateOnceShown();

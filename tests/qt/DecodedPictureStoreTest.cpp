@@ -93,14 +93,14 @@ TEST_F(DecodedPictureStoreTest, AChangedPictureIsDecodedAnewAndKeptAgain) {
     EXPECT_EQ(again->ImageFor(false), Expected(Qt::blue));
 }
 
-// Three bytes a pixel leave each row of an odd width padded out to whole words.
-TEST_F(DecodedPictureStoreTest, AnOpaquePictureComesBackInItsThreeBytePixels) {
+// An opaque picture is kept in the window's own pixels, which no paint has to convert.
+TEST_F(DecodedPictureStoreTest, AnOpaquePictureComesBackInTheWindowsPixels) {
     QImage opaque(7, 3, QImage::Format_RGB32);
     opaque.fill(QColor(10, 200, 30));
     opaque.setPixelColor(6, 2, QColor(250, 0, 5));
     Save(opaque);
     const QImage decoded = Load()->ImageFor(false);
-    ASSERT_EQ(decoded.format(), QImage::Format_RGB888);
+    ASSERT_EQ(decoded.format(), QImage::Format_RGB32);
 
     const auto kept = Load();
     EXPECT_FALSE(kept->Pending());

@@ -80,7 +80,7 @@ TEST(QtPictureLoader, ReadsAPngWithoutLoadingTheFormatPlugins) {
     const QImage& image = Decoded(picture).ImageFor(false);
     EXPECT_EQ(image.pixelColor(0, 0), QColor(0, 200, 0));
     EXPECT_EQ(image.pixelColor(1, 0), QColor(250, 0, 5));
-    EXPECT_EQ(image.format(), QImage::Format_RGB888) << "an opaque picture in 32-bit pixels";
+    EXPECT_EQ(image.format(), QImage::Format_RGB32) << "an opaque picture in the window's pixels";
     EXPECT_EQ(test::ReadBytes("/proc/self/maps").find("/imageformats/"), std::string::npos);
 
     // A file whose extension does not name its format is still read, by its content.
