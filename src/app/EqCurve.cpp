@@ -73,14 +73,15 @@ EqCurve CurveOf(const FormModel& form, const SkinTable& skin, const WindowState&
                     picture.Top + picture.Height / 2.0, picture.Height / 2.0 - insetY};
     curve.ZeroY = axes.Y(0);
     const std::vector<PeakingBand> bands = BandsShown(form, skin, curve.Enabled);
+    const EqResponse response(bands);
     // A point every second pixel is smooth enough for the gentlest bend a band makes.
     const int steps = std::max(int(axes.Width / 2), 1);
     for (int i = 0; i <= steps; ++i) {
         const double x = axes.Left + axes.Width * i / steps;
-        curve.Points.push_back({x, axes.Y(ResponseDb(bands, axes.Hz(x)))});
+        curve.Points.push_back({x, axes.Y(response.Db(axes.Hz(x)))});
     }
     for (std::size_t k = 0; k < bands.size(); ++k) {
-        curve.Marks[k] = {axes.X(bands[k].Hz), axes.Y(ResponseDb(bands, bands[k].Hz))};
+        curve.Marks[k] = {axes.X(bands[k].Hz), axes.Y(response.Db(bands[k].Hz))};
     }
     return curve;
 }

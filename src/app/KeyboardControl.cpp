@@ -47,9 +47,10 @@ const InteractiveControl* KeyboardControl::Focused() const {
 }
 
 const InteractiveControl* KeyboardControl::Reachable(std::string_view control) const {
-    for (const InteractiveControl* item : FocusOrder()) {
-        if (item->Control == control) {
-            return item;
+    for (const InteractiveControl& item : InteractiveControls()) {
+        if (item.Control == control) {
+            const Control* target = Target(p_.Window.Form(), item);
+            return target != nullptr && target->Enabled ? &item : nullptr;
         }
     }
     return nullptr;

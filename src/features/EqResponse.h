@@ -2,6 +2,7 @@
 
 #include <array>
 #include <span>
+#include <vector>
 
 namespace vocatra {
 
@@ -15,8 +16,25 @@ struct PeakingBand {
     double GainDb = 0;
 };
 
-// The level in dB that the bands together give a tone of `hz`: each band's gain exactly at its
-// centre, fading towards 0 dB away from it; a cut mirrors a boost of the same size.
-double ResponseDb(std::span<const PeakingBand> bands, double hz);
+// The level in dB that the bands together give a tone: each band's gain exactly at its
+// centre, fading towards 0 dB away from it; a cut mirrors a boost of the same size. The bands'
+// filters are worked out once, for a curve of many tones.
+class EqResponse {
+  public:
+    explicit EqResponse(std::span<const PeakingBand> bands);
+    double Db(double hz) const;
+
+  private:
+    // A band's squared magnitude over phi = sin^2(w / 2), the cookbook's form that stays exact
+    // at low frequencies: Constant + Once phi + Twice phi^2, for its numerator and denominator.
+    struct SquaredTerms {
+        double Constant, Once, Twice;
+        double At(double phi) const { return Constant + (Once + Twice * phi) * phi; }
+    };
+    struct Filter {
+        SquaredTerms Numerator, Denominator;
+    };
+    std::vector<Filter> filters_;
+};
 
 }  // namespace vocatra

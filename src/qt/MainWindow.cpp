@@ -139,14 +139,26 @@ QRegion MainWindow::FollowControls() {
             QRect(QPoint(moved->Left, moved->Top), QPoint(moved->Right - 1, moved->Bottom - 1));
         curve_ = std::move(curve);
     }
-    for (auto [now, before] : {std::pair{FocusRingArea(), &ring_}, std::pair{BadgeArea(), &badge_},
-                               std::pair{ReadoutArea(), &readout_}}) {
+    for (auto [now, before] :
+         {std::pair{FocusRingArea(), &ring_}, std::pair{BadgeArea(), &badge_}}) {
         if (now != *before) {
             changed += *before;
             changed += now;
             *before = now;
         }
     }
+    std::optional<BandReadout> readout = ShownReadout();
+    const auto boxOf = [](const std::optional<BandReadout>& shown) {
+        return shown ? shown->Box : QRect();
+    };
+    const auto textOf = [](const std::optional<BandReadout>& shown) {
+        return shown ? shown->Text : QString();
+    };
+    if (boxOf(readout) != boxOf(readout_) || textOf(readout) != textOf(readout_)) {
+        changed += boxOf(readout_);
+        changed += boxOf(readout);
+    }
+    readout_ = std::move(readout);
     // A box takes the colours of what lies under it, which a page or skin switch changes.
     for (const auto& [name, box] : checkBoxes_) {
         if (box != nullptr && box->isVisibleTo(this) && changed.intersects(box->geometry())) {
@@ -222,24 +234,22 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     // them, a handful of thread switches for each picture: painted in bands of 64 rows, a
     // repaint stays on this thread.
     constexpr int kBandRows = 64;
-    const QRect area = event->rect();
-    const InteractiveControl* readoutBand = ReadoutBand();
-    const std::optional<BandReadout> readout =
-        readoutBand ? std::optional(ReadoutOf(skinned_.Form(), skinned_.Skin(), skinned_.State(),
-                                              *readoutBand))
-                    : std::nullopt;
-    for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
-        const QRect band(area.left(), top, area.width(),
-                         std::min(kBandRows, area.bottom() + 1 - top));
-        painter.save();
-        painter.setClipRect(band, Qt::IntersectClip);
-        painter.fillRect(band, Qt::black);
-        PaintForm(painter, skinned_.Form(), band, texts_);
-        PaintEqCurve(painter, curve_);
-        if (readout) {
-            PaintReadout(painter, *readout);
+    for (const QRect& area : event->region()) {
+        for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
+            const QRect band(area.left(), top, area.width(),
+                             std::min(kBandRows, area.bottom() + 1 - top));
+            painter.save();
+            painter.setClipRect(band, Qt::IntersectClip);
+            painter.fillRect(band, Qt::black);
+            PaintForm(painter, skinned_.Form(), band, texts_);
+            painter.restore();
         }
-        painter.restore();
+    }
+    // Over the controls, once for the whole repaint: a curve stroked again in every band it
+    // crosses costs more than the pictures beneath it.
+    PaintEqCurve(painter, curve_);
+    if (readout_) {
+        PaintReadout(painter, *readout_);
     }
     if (hasFocus()) {
         PaintFocusRing(painter);
@@ -308,11 +318,12 @@ const InteractiveControl* MainWindow::ReadoutBand() const {
     return isBand(focused) && Target(skinned_.Form(), *focused) != nullptr ? focused : nullptr;
 }
 
-QRect MainWindow::ReadoutArea() const {
+std::optional<BandReadout> MainWindow::ShownReadout() const {
     const InteractiveControl* band = ReadoutBand();
-    return band != nullptr
-               ? ReadoutOf(skinned_.Form(), skinned_.Skin(), skinned_.State(), *band).Box
-               : QRect();
+    if (band == nullptr) {
+        return std::nullopt;
+    }
+    return ReadoutOf(skinned_.Form(), skinned_.Skin(), skinned_.State(), *band);
 }
 
 QRect MainWindow::FocusRingArea() const {

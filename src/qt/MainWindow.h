@@ -11,6 +11,7 @@
 
 #include "app/EqCurve.h"
 #include "app/SkinnedWindow.h"
+#include "qt/EqCurvePainter.h"
 #include "qt/FormAccessibility.h"
 
 class QCheckBox;
@@ -116,7 +117,8 @@ class MainWindow : public QWidget {
     QRect BadgeArea() const;
     // The band slider whose value shows beside it: the one dragged, else the one focused.
     const InteractiveControl* ReadoutBand() const;
-    QRect ReadoutArea() const;
+    // The dragged or focused band's readout as the form now is; none without one.
+    std::optional<BandReadout> ShownReadout() const;
     void PaintDemoBadge(QPainter& painter);
     void PaintFocusRing(QPainter& painter);
     void Settle();
@@ -139,7 +141,7 @@ class MainWindow : public QWidget {
     std::vector<Control> shown_;
     QRect ring_;
     QRect badge_;
-    QRect readout_;
+    std::optional<BandReadout> readout_;  // worked out once a refresh, painted as it stands
     EqCurve curve_;
     std::function<bool()> notificationArea_;
     KeyboardControl* keyboard_ = nullptr;

@@ -6,7 +6,11 @@
 namespace vocatra {
 
 FormModel::FormModel(std::int32_t width, std::int32_t height, std::vector<Control> controls)
-    : width_(width), height_(height), controls_(std::move(controls)) {}
+    : width_(width), height_(height), controls_(std::move(controls)) {
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        byName_.emplace(controls_[i].Name, i);
+    }
+}
 
 void FormModel::SetClientSize(std::int32_t width, std::int32_t height) {
     width_ = width;
@@ -14,12 +18,8 @@ void FormModel::SetClientSize(std::int32_t width, std::int32_t height) {
 }
 
 Control* FormModel::Find(std::string_view name) {
-    for (Control& control : controls_) {
-        if (control.Name == name) {
-            return &control;
-        }
-    }
-    return nullptr;
+    const auto found = byName_.find(name);
+    return found != byName_.end() ? &controls_[found->second] : nullptr;
 }
 
 const Control* FormModel::Find(std::string_view name) const {

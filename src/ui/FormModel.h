@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/Control.h"
@@ -46,6 +47,8 @@ class FormModel {
     std::int32_t width_;
     std::int32_t height_;
     std::vector<Control> controls_;
+    // Where each name stands first; the names are the controls' own, which stay in place.
+    std::unordered_map<std::string_view, std::size_t> byName_;
 };
 
 }  // namespace vocatra

@@ -35,7 +35,7 @@ TEST(EqResponse, KnownLevels) {
         {{12, 12, 12, 12, 12}, 1200, 17, 0.1},  // neighbours add to a band's own gain
     };
     for (const Known& known : cases) {
-        EXPECT_NEAR(ResponseDb(Bands(known.Gains), known.Hz), known.Db, known.Tolerance)
+        EXPECT_NEAR(EqResponse(Bands(known.Gains)).Db(known.Hz), known.Db, known.Tolerance)
             << known.Hz << " Hz";
     }
 }
@@ -44,7 +44,7 @@ TEST(EqResponse, ACutMirrorsTheBoost) {
     const auto boost = Bands({12, -3, 7, 0, 4.5});
     const auto cut = Bands({-12, 3, -7, 0, -4.5});
     for (double hz : {20.0, 60.0, 250.0, 1000.0, 5000.0, 12000.0, 20000.0}) {
-        EXPECT_NEAR(ResponseDb(cut, hz), -ResponseDb(boost, hz), 1e-9) << hz << " Hz";
+        EXPECT_NEAR(EqResponse(cut).Db(hz), -EqResponse(boost).Db(hz), 1e-9) << hz << " Hz";
     }
 }
 
