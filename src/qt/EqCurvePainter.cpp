@@ -67,8 +67,19 @@ void PaintEqCurve(QPainter& painter, const EqCurve& curve) {
     painter.restore();
 }
 
+QSize TextSizes::Of(const QFont& font, const QString& text) {
+    const QString key = font.key() + QLatin1Char('\n') + text;
+    if (const auto kept = sizes_.constFind(key); kept != sizes_.constEnd()) {
+        return *kept;
+    }
+    const QFontMetrics metrics(font);
+    const QSize size(metrics.horizontalAdvance(text), metrics.height());
+    sizes_.insert(key, size);
+    return size;
+}
+
 BandReadout ReadoutOf(const FormModel& form, const SkinTable& skin, const WindowState& state,
-                      const InteractiveControl& band) {
+                      const InteractiveControl& band, TextSizes& sizes) {
     BandReadout readout;
     const Control* knob = Target(form, band);
     if (knob == nullptr) {
@@ -82,8 +93,7 @@ BandReadout ReadoutOf(const FormModel& form, const SkinTable& skin, const Window
     const std::string preset = "EQS" + std::to_string(state.Settings.CurrentPreset) + "Label";
     const Control* chosen = form.Find(preset);
     readout.Ink = ToQColor(chosen != nullptr ? chosen->FontColour : caption.FontColour);
-    const QFontMetrics metrics(readout.Font);
-    const QSize size(metrics.horizontalAdvance(readout.Text) + 8, metrics.height() + 4);
+    const QSize size = sizes.Of(readout.Font, readout.Text) + QSize(8, 4);
     // Beside the knob on the side of its travel that has more room.
     const bool upperHalf = knob->Top < skin.EqSliderTop + skin.EqSliderTravel / 2;
     const int top = upperHalf ? knob->Top + knob->Height + 3 : knob->Top - size.height() - 3;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QPainter>
 #include <QRect>
+#include <QSize>
 
 #include "app/EqCurve.h"
 #include "app/InteractiveControls.h"
@@ -21,8 +23,17 @@ struct BandReadout {
     QColor Plate;
     QColor Ink;
 };
+// The size a text takes in a font, measured once for each: a drag shows the same few
+// readouts over and over.
+class TextSizes {
+  public:
+    QSize Of(const QFont& font, const QString& text);
+
+  private:
+    QHash<QString, QSize> sizes_;
+};
 BandReadout ReadoutOf(const FormModel& form, const SkinTable& skin, const WindowState& state,
-                      const InteractiveControl& band);
+                      const InteractiveControl& band, TextSizes& sizes);
 void PaintReadout(QPainter& painter, const BandReadout& readout);
 
 }  // namespace vocatra

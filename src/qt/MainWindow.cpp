@@ -323,7 +323,7 @@ std::optional<BandReadout> MainWindow::ShownReadout() const {
     if (band == nullptr) {
         return std::nullopt;
     }
-    return ReadoutOf(skinned_.Form(), skinned_.Skin(), skinned_.State(), *band);
+    return ReadoutOf(skinned_.Form(), skinned_.Skin(), skinned_.State(), *band, readoutSizes_);
 }
 
 QRect MainWindow::FocusRingArea() const {

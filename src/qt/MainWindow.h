@@ -141,6 +141,7 @@ class MainWindow : public QWidget {
     std::vector<Control> shown_;
     QRect ring_;
     QRect badge_;
+    mutable TextSizes readoutSizes_;
     std::optional<BandReadout> readout_;  // worked out once a refresh, painted as it stands
     EqCurve curve_;
     std::function<bool()> notificationArea_;

@@ -267,7 +267,9 @@ TEST_F(PanelWindow, TheEqualizerCurveFollowsTheBandsAndTheSwitch) {
         band = item.Control == slider.Name ? &item : band;
     }
     ASSERT_NE(band, nullptr);
-    const BandReadout readout = ReadoutOf(skinned.Form(), skinned.Skin(), skinned.State(), *band);
+    TextSizes sizes;
+    const BandReadout readout =
+        ReadoutOf(skinned.Form(), skinned.Skin(), skinned.State(), *band, sizes);
     QString said;  // what a screen reader says of the same slider
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window_.get());
     for (int i = 0; i < root->childCount(); ++i) {
