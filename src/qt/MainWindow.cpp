@@ -246,11 +246,15 @@ void MainWindow::paintEvent(QPaintEvent* event) {
         }
     }
     // Over the controls, once for the whole repaint: a curve stroked again in every band it
-    // crosses costs more than the pictures beneath it.
+    // crosses costs more than the pictures beneath it. Clipped to the repaint, so that one
+    // that does not reach them skips them.
+    painter.save();
+    painter.setClipRegion(event->region(), Qt::IntersectClip);
     PaintEqCurve(painter, curve_);
     if (readout_) {
         PaintReadout(painter, *readout_);
     }
+    painter.restore();
     if (hasFocus()) {
         PaintFocusRing(painter);
     }
