@@ -20,6 +20,10 @@ void Diagnostic(std::u16string_view line) {
     }
 }
 
+bool DiagnosticsHeard() {
+    return static_cast<bool>(CurrentSink());
+}
+
 std::u16string FormatDiagnostic(std::u16string_view pattern, std::u16string_view value) {
     std::u16string line(pattern);
     if (const auto at = line.find(u"%s"); at != std::u16string::npos) {

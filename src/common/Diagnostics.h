@@ -11,6 +11,8 @@ namespace vocatra {
 // go nowhere until a front end or a test routes them somewhere (the program shows them with
 // --verbose). Errors the user must act on are not diagnostics.
 void Diagnostic(std::u16string_view line);
+// Whether the lines go anywhere: a line that is costly to make is made only then.
+bool DiagnosticsHeard();
 
 // Replaces "%s" in `pattern` with `value` and cuts the result to 255 characters, the size of
 // the line buffer the diagnostic texts are defined with.

@@ -74,8 +74,7 @@ void PaintLabel(QPainter& painter, const Control& label, RenderedTextStore* text
     const int flags = AlignmentFlags(label);
     QByteArray what;
     QDataStream whatStream(&what, QIODevice::WriteOnly);
-    whatStream << text << QString::fromStdU16String(label.Font.Face) << label.Font.PixelHeight
-               << label.Font.Bold << flags << label.Enabled << label.FontColour;
+    whatStream << text << label.Font << flags << label.Enabled << label.FontColour;
     PaintTextThroughStore(painter, texts, box, what, [&] {
         painter.setFont(ToQFont(label.Font));
         if (label.Enabled) {

@@ -263,7 +263,9 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     }
     if (!painted_) {
         painted_ = true;
-        Diagnostic(Utf8ToUtf16("FirstPaint " + ProcessUsageText()));
+        if (DiagnosticsHeard()) {  // the usage reads the process's memory map
+            Diagnostic(Utf8ToUtf16("FirstPaint " + ProcessUsageText()));
+        }
         QTimer::singleShot(kFirstFrameSettles, this, &MainWindow::Settle);
     }
 }

@@ -28,6 +28,10 @@ QFont ToQFont(const LabelFont& label) {
     return font;
 }
 
+QDataStream& operator<<(QDataStream& stream, const LabelFont& font) {
+    return stream << QString::fromStdU16String(font.Face) << font.PixelHeight << font.Bold;
+}
+
 TextSize QtTextMeasurer::Measure(const std::u16string& text, const LabelFont& font,
                                  std::int32_t wrapWidth) const {
     const QString caption = QString::fromStdU16String(text);
@@ -36,8 +40,7 @@ TextSize QtTextMeasurer::Measure(const std::u16string& text, const LabelFont& fo
     }
     QByteArray key;
     QDataStream keyStream(&key, QIODevice::WriteOnly);
-    keyStream << caption << QString::fromStdU16String(font.Face) << font.PixelHeight << font.Bold
-              << wrapWidth;
+    keyStream << caption << font << wrapWidth;
     if (const std::optional<TextSize> kept = store_->FindSize(key)) {
         return *kept;
     }

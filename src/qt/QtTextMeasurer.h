@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDataStream>
 #include <QFont>
 
 #include "platform/TextMeasurer.h"
@@ -10,6 +11,8 @@ class RenderedTextStore;
 
 // The Qt font of a label font: its face (or the desktop's substitute), pixel height and weight.
 QFont ToQFont(const LabelFont& font);
+// A label font as a key of the rendered-text store names it.
+QDataStream& operator<<(QDataStream& stream, const LabelFont& font);
 
 // Measures with Qt's fonts; with a store, a text measured before is taken from there.
 class QtTextMeasurer : public TextMeasurer {

@@ -141,7 +141,9 @@ const std::string* RenderedTextStore::Find(const QByteArray& key) {
     if (found == entries_.end()) {
         return nullptr;
     }
-    used_.insert(found->first);
+    if (!saved_) {
+        used_.insert(found->first);
+    }
     return &found->second;
 }
 

@@ -28,6 +28,8 @@ class RenderedTextStore {
     // A null image when there are none.
     QImage FindPixels(const QByteArray& key);
     void KeepPixels(const QByteArray& key, const QImage& pixels);
+    // False once saved: what is drawn from then on is not worth taking for the store.
+    bool Keeping() const { return !saved_; }
 
     // Writes the file when anything was kept since it was read: what this run used first, then
     // older entries as far as the file's bound allows. Failing to only means measuring and

@@ -60,7 +60,9 @@ void PaintTextThroughStore(QPainter& painter, RenderedTextStore* store, const QR
         return;
     }
     draw();
-    store->KeepPixels(key, target->copy(pixels));
+    if (store->Keeping()) {
+        store->KeepPixels(key, target->copy(pixels));
+    }
 }
 
 }  // namespace vocatra
