@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "app/KeyboardControl.h"
 #include "app/PointerDispatch.h"
@@ -125,8 +126,12 @@ QRegion MainWindow::FollowControls() {
             if (controls[i] == shown_[i]) {
                 continue;
             }
-            changed += area(shown_[i]);
-            changed += area(controls[i]);
+            // A control that stays hidden (a value label nobody shows, say) changes nothing seen.
+            for (const Control* shown : {&std::as_const(shown_[i]), &controls[i]}) {
+                if (shown->Visible) {
+                    changed += area(*shown);
+                }
+            }
             ShowCheckBox(controls[i]);
             shown_[i] = controls[i];
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPaintEvent>
 
 #include "common/Text.h"
 #include "qt/QtPictureLoader.h"
@@ -51,6 +52,21 @@ class ShippedWindow : public ::testing::Test {
     QtTextMeasurer measurer;
     test::TempFolder choice;
     SkinnedWindow skinned{config, loader, measurer, choice.path()};
+};
+
+// Gathers the areas the window is asked to repaint.
+class PaintWatch : public QObject {
+  public:
+    explicit PaintWatch(QRegion& repainted) : repainted_(repainted) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            repainted_ += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+
+  private:
+    QRegion& repainted_;
 };
 
 struct PageCase {
@@ -132,6 +148,35 @@ TEST_F(ShippedWindow, TakesItsSizeAndOutlineFromTheSkin) {
     QApplication::processEvents();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.close());
+}
+
+// What a refresh repaints: the controls that changed where they show, and nothing for a control
+// that changed while hidden (the band's value label follows every move of a drag, unseen).
+TEST_F(ShippedWindow, ARefreshRepaintsOnlyWhatChangedWhereItShows) {
+    ASSERT_TRUE(skinned.SelectPage(1));
+    MainWindow window(skinned, QStringLiteral("Vocatra"));
+    QRegion repainted;
+    PaintWatch watch(repainted);
+    window.installEventFilter(&watch);
+    window.show();
+    QApplication::processEvents();
+
+    struct Case {
+        std::string_view Name;
+        bool Shows;
+    };
+    for (const Case c : {Case{"EQ60HzValueLabel", false}, Case{"EQS1Label", true}}) {
+        SCOPED_TRACE(c.Name);
+        Control& control = skinned.Form().Get(c.Name);
+        ASSERT_EQ(control.Visible, c.Shows);
+        control.Caption += u"!";
+        repainted = QRegion();
+        window.Refresh();
+        QApplication::processEvents();
+        const QRect box(control.Left, control.Top, control.Width, control.Height);
+        EXPECT_EQ(repainted.intersects(box), c.Shows);
+        EXPECT_EQ(repainted.isEmpty(), !c.Shows);
+    }
 }
 
 }  // namespace
