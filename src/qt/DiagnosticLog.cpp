@@ -13,10 +13,10 @@ void RouteDiagnosticsToLog(bool verbose) {
         // Rules from QT_LOGGING_RULES still come after these.
         QLoggingCategory::setFilterRules(QStringLiteral("vocatra.diagnostics.debug=true"));
     }
+    if (!DiagnosticCategory().isDebugEnabled()) {
+        return;  // no sink: lines nobody reads are not even made (see DiagnosticsHeard)
+    }
     SetDiagnosticSink([](std::u16string_view line) {
-        if (!DiagnosticCategory().isDebugEnabled()) {
-            return;
-        }
         QString text = QString::fromUtf16(line.data(), qsizetype(line.size()));
         while (text.endsWith(QLatin1Char('\n'))) {
             text.chop(1);
