@@ -198,9 +198,15 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
         return saved ? EXIT_SUCCESS : Fail(options, title, saved.error());
     }
 
+    // The icon is for the task bar and the notification area, not the window's first frame.
     const auto* iconPicture = static_cast<const vocatra::QtPicture*>(icon->get());
-    const QIcon appIcon(QPixmap::fromImage(iconPicture->ImageFor(false)));
-    QApplication::setWindowIcon(appIcon);
+    QIcon appIcon;
+    const auto setIcon = [&appIcon, iconPicture] {
+        if (appIcon.isNull()) {
+            appIcon = QIcon(QPixmap::fromImage(iconPicture->ImageFor(false)));
+            QApplication::setWindowIcon(appIcon);
+        }
+    };
     vocatra::MainWindow window(form.Window(), title, options.Demo);
     window.UseTextStore((*assembly)->Texts());
     host.Attach(form, window, (*assembly)->Monitor(), options.Boot);
@@ -232,7 +238,8 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
     };
     QObject::connect(
         &window, &vocatra::MainWindow::firstFrameSettled, &window,
-        [&assembly, &makeTray, &publishOnBus] {
+        [&assembly, &setIcon, &makeTray, &publishOnBus] {
+            setIcon();
             (*assembly)->AfterFirstFrame();
             makeTray();
             publishOnBus();
@@ -270,8 +277,10 @@ int RunWindow(int& argc, char* argv[], const vocatra::CommandLine& options, QStr
         // Also where a start from a terminal or a session log keeps it: a box may be missed,
         // hidden behind the tray or shut without reading.
         Say(*warning);
-        QTimer::singleShot(0, &window,
-                           [&host, text = std::move(*warning)] { host.ShowWarning(text); });
+        QTimer::singleShot(0, &window, [&host, &setIcon, text = std::move(*warning)] {
+            setIcon();
+            host.ShowWarning(text);
+        });
     }
     // From here on a request to end goes through the shutdown; a quit request that came during
     // the start-up has been waiting for the loop.
