@@ -8,7 +8,7 @@
 #include "DeviceEntryMaker.h"
 #include "common/Diagnostics.h"
 #include "device/DeviceIdMgr.h"
-#include "platform/linux/NettleDesCipher.h"
+#include "platform/SystemDesCipher.h"
 #include "platform/sim/RecordingSleeper.h"
 #include "platform/sim/SimDeviceMonitor.h"
 #include "platform/sim/SimDeviceTree.h"
@@ -86,7 +86,7 @@ class DevicePresenceTest : public testing::Test {
     sim::SimDeviceTree tree_;
     sim::VirtualExtension extension_{u"\\\\.\\Class#VocatraExtension&D5F2&9001"};
     sim::RecordingSleeper sleeper_;
-    NettleDesCipher cipher_;
+    SystemDesCipher cipher_;
     DriverChannel driver_{extension_, sleeper_};
     RecordingHost host_;
     SoundSettings settings_;

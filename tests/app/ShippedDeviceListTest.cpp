@@ -2,7 +2,7 @@
 
 #include "app/DeviceListKey.h"
 #include "device/DeviceIdMgr.h"
-#include "platform/linux/NettleDesCipher.h"
+#include "platform/SystemDesCipher.h"
 #include "support/TempFolder.h"
 
 namespace vocatra {
@@ -10,7 +10,7 @@ namespace {
 
 // The build writes the shipped list with the build's key; the program must accept it.
 TEST(ShippedDeviceListTest, AuthenticatesUnderTheBuildKeyAndNamesTheChipFamily) {
-    NettleDesCipher cipher;
+    SystemDesCipher cipher;
     CDeviceIdMgr list(cipher, kDeviceListKey);
     ASSERT_EQ(list.LoadDeviceList(VOCATRA_SHIPPED_CONFIG, u"USB_VID_PID"), 0);
     ASSERT_EQ(list.Devices.size(), 1u);

@@ -1,15 +1,12 @@
 #include "device/DeviceIdMgr.h"
 
 #include <gtest/gtest.h>
-#include <nettle/base64.h>
-#include <nettle/cbc.h>
-#include <nettle/des.h>
 
 #include "DeviceEntryMaker.h"
 #include "common/Text.h"
 #include "device/Base64Decode.h"
 #include "device/DesDecrypt.h"
-#include "platform/linux/NettleDesCipher.h"
+#include "platform/SystemDesCipher.h"
 #include "support/TempFolder.h"
 
 namespace vocatra {
@@ -21,21 +18,9 @@ constexpr DesKey kKey{0x13, 0x57, 0x9B, 0xDF, 0x02, 0x46, 0x8A, 0xCE};
 constexpr DesKey kOtherKey{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
 constexpr char kPattern[] = "USB\\VID_D5F2&PID_90XX&REV_0100&MI_00";
 
-std::string Base64(const Bytes& bytes) {
-    std::string text(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
-    base64_encode_raw(text.data(), bytes.size(), bytes.data());
-    return text;
-}
-
 // Encrypts whole blocks as they are, without adding padding.
-Bytes EncryptRaw(Bytes plain) {
-    des_ctx context{};
-    des_set_key(&context, kKey.data());
-    std::uint8_t iv[DES_BLOCK_SIZE] = {};
-    Bytes cipher(plain.size());
-    cbc_encrypt(&context, reinterpret_cast<nettle_cipher_func*>(des_encrypt), DES_BLOCK_SIZE, iv,
-                plain.size(), cipher.data(), plain.data());
-    return cipher;
+Bytes EncryptRaw(const Bytes& plain) {
+    return SystemDesCipher::EncryptBlocks(kKey, plain);
 }
 
 class DeviceIdMgrTest : public testing::Test {
@@ -55,7 +40,7 @@ class DeviceIdMgrTest : public testing::Test {
     }
 
     test::TempFolder folder_;
-    NettleDesCipher cipher_;
+    SystemDesCipher cipher_;
     CDeviceIdMgr list_{cipher_, kKey};
 };
 
@@ -94,11 +79,11 @@ TEST_F(DeviceIdMgrTest, DropsEntriesWhoseBase64OrCiphertextDoesNotCheckOut) {
     Bytes badPadding(kPattern,
                      kPattern + 32);  // four whole blocks: the last byte is "0", not padding
     const std::string cases[] = {
-        std::string(kPattern) + ",QUJD=",                   // length not a multiple of 4
-        std::string(kPattern) + ",QUJD*A==",                // outside the alphabet
-        std::string(kPattern) + ",QU=D",                    // padding in the middle
-        std::string(kPattern) + "," + Base64(Bytes(5, 1)),  // ciphertext of 5 bytes
-        std::string(kPattern) + "," + Base64(EncryptRaw(badPadding)),
+        std::string(kPattern) + ",QUJD=",                         // length not a multiple of 4
+        std::string(kPattern) + ",QUJD*A==",                      // outside the alphabet
+        std::string(kPattern) + ",QU=D",                          // padding in the middle
+        std::string(kPattern) + "," + EncodeBase64(Bytes(5, 1)),  // ciphertext of 5 bytes
+        std::string(kPattern) + "," + EncodeBase64(EncryptRaw(badPadding)),
         "no comma at all",
     };
     std::string section = "[USB_VID_PID]\n";
@@ -162,7 +147,7 @@ TEST(DecodeBase64Test, DecodesPaddedGroupsAndRefusesBadText) {
 }
 
 TEST(DecryptDesTest, RefusesPartialBlocksAndTooSmallOutput) {
-    NettleDesCipher cipher;
+    SystemDesCipher cipher;
     const Bytes block = EncryptRaw({'a', 'b', 'c', 'd', 'e', 'f', 'g', 1});
     Bytes out(8);
     std::size_t length = 0;
@@ -189,6 +174,22 @@ TEST(DecryptDesTest, PassesOnTheCipherSetUpFailures) {
     const Bytes base64{'Q', 'Q', '=', '='};
     EXPECT_EQ(DecryptEntry(cipher, kKey, base64, out, length), 2);
     EXPECT_EQ(DecryptEntry(cipher, kKey, Bytes{'Q', 'Q'}, out, length), 1);
+}
+
+TEST(DeviceEntryMakerTest, EncodesBase64AsItIsDecoded) {
+    EXPECT_EQ(EncodeBase64(Bytes{'f', 'o', 'o', 'b'}), "Zm9vYg==");
+    for (std::size_t size = 1; size <= 6; ++size) {  // the decoder takes no empty text
+        SCOPED_TRACE(size);
+        Bytes bytes(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<std::uint8_t>(0xFB - 37 * i);
+        }
+        const std::string text = EncodeBase64(bytes);
+        Bytes out(8);
+        std::size_t length = 0;
+        ASSERT_EQ(DecodeBase64(Bytes(text.begin(), text.end()), out, length), 0);
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)), bytes);
+    }
 }
 
 TEST(DeviceEntryMakerTest, ParsesOnlySixteenHexDigits) {

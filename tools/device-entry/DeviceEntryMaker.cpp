@@ -1,12 +1,10 @@
 #include "DeviceEntryMaker.h"
 
-#include <nettle/base64.h>
-#include <nettle/cbc.h>
-#include <nettle/des.h>
-
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#include "platform/SystemDesCipher.h"
 
 namespace vocatra {
 namespace {
@@ -42,21 +40,29 @@ std::optional<DesKey> ParseDesKey(std::string_view hex) {
     return key;
 }
 
+std::string EncodeBase64(std::span<const std::uint8_t> bytes) {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        const std::size_t count = std::min<std::size_t>(3, bytes.size() - at);
+        std::uint32_t group = 0;
+        for (std::size_t i = 0; i < 3; ++i) {
+            group = group << 8 | (i < count ? bytes[at + i] : 0u);
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            text += i <= count ? kDigits[group >> (18 - 6 * i) & 0x3F] : '=';
+        }
+    }
+    return text;
+}
+
 std::string MakeDeviceEntry(std::string_view pattern, const DesKey& key) {
-    const std::size_t pad = DES_BLOCK_SIZE - pattern.size() % DES_BLOCK_SIZE;
+    constexpr std::size_t kBlock = 8;
+    const std::size_t pad = kBlock - pattern.size() % kBlock;
     std::vector<std::uint8_t> plain(pattern.begin(), pattern.end());
     plain.insert(plain.end(), pad, static_cast<std::uint8_t>(pad));
-
-    des_ctx context{};
-    (void)des_set_key(&context, key.data());
-    std::array<std::uint8_t, DES_BLOCK_SIZE> iv{};
-    std::vector<std::uint8_t> cipher(plain.size());
-    cbc_encrypt(&context, reinterpret_cast<nettle_cipher_func*>(des_encrypt), DES_BLOCK_SIZE,
-                iv.data(), cipher.size(), cipher.data(), plain.data());
-
-    std::string base64(BASE64_ENCODE_RAW_LENGTH(cipher.size()), '\0');
-    base64_encode_raw(base64.data(), cipher.size(), cipher.data());
-    return std::string(pattern) + "," + base64;
+    return std::string(pattern) + "," + EncodeBase64(SystemDesCipher::EncryptBlocks(key, plain));
 }
 
 }  // namespace vocatra

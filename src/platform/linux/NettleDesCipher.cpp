@@ -33,4 +33,15 @@ DesStatus NettleDesCipher::Decrypt(const DesKey& key, std::span<const std::uint8
     return DesStatus::Ok;
 }
 
+std::vector<std::uint8_t> NettleDesCipher::EncryptBlocks(const DesKey& key,
+                                                         std::span<const std::uint8_t> plain) {
+    des_ctx context{};
+    (void)des_set_key(&context, key.data());
+    std::array<std::uint8_t, DES_BLOCK_SIZE> iv{};
+    std::vector<std::uint8_t> cipher(plain.size() - plain.size() % DES_BLOCK_SIZE);
+    cbc_encrypt(&context, reinterpret_cast<nettle_cipher_func*>(des_encrypt), DES_BLOCK_SIZE,
+                iv.data(), cipher.size(), cipher.data(), plain.data());
+    return cipher;
+}
+
 }  // namespace vocatra

@@ -10,6 +10,9 @@ class NettleDesCipher final : public DesCipher {
   public:
     DesStatus Decrypt(const DesKey& key, std::span<const std::uint8_t> cipher,
                       std::vector<std::uint8_t>& plain) override;
+    // Encrypts whole 8-byte blocks as they are, without padding: for making the device list.
+    static std::vector<std::uint8_t> EncryptBlocks(const DesKey& key,
+                                                   std::span<const std::uint8_t> plain);
 };
 
 }  // namespace vocatra
