@@ -1,9 +1,5 @@
 #include "device/ProtocolTrace.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 
 #include "common/Text.h"
@@ -62,42 +58,27 @@ class TracingConnection final : public ChannelConnection {
 }  // namespace
 
 ProtocolTrace::ProtocolTrace(const std::filesystem::path& file, FailureReport report)
-    : file_(file),
-      report_(std::move(report)),
-      fd_(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) {
-    if (fd_ < 0) {
-        failure_ = WriteFailure{file_, SystemErrorText(errno)};
-    }
-}
-
-ProtocolTrace::~ProtocolTrace() {
-    if (fd_ >= 0) {
-        ::close(fd_);
+    : name_(file), report_(std::move(report)) {
+    if (Result<AppendFile> opened = AppendFile::Open(file)) {
+        file_.emplace(std::move(opened).value());
+    } else {
+        failure_ = WriteFailure{name_, opened.error().message};
     }
 }
 
 void ProtocolTrace::Line(std::string_view text) {
-    if (fd_ < 0) {
+    if (!file_) {
         return;
     }
     // One write per line, so lines of a trace shared by two runs never interleave.
     std::string line(text);
     line.push_back('\n');
-    ssize_t written = -1;
-    do {
-        written = ::write(fd_, line.data(), line.size());
-    } while (written < 0 && errno == EINTR);
-    if (written != static_cast<ssize_t>(line.size())) {
-        Fail(written < 0 ? errno : ENOSPC);  // a short append: the disk is full
-    }
-}
-
-void ProtocolTrace::Fail(int error) {
-    ::close(fd_);
-    fd_ = -1;
-    failure_ = WriteFailure{file_, SystemErrorText(error)};
-    if (report_) {
-        report_(*failure_);
+    if (std::optional<std::u16string> failed = file_->Append(line)) {
+        file_.reset();
+        failure_ = WriteFailure{name_, std::move(*failed)};
+        if (report_) {
+            report_(*failure_);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/AppendFile.h"
 #include "common/FileBytes.h"
 #include "platform/ChannelTransport.h"
 #include "platform/HidBus.h"
@@ -25,20 +26,15 @@ class ProtocolTrace {
     // Opens the file for appending; Valid() is false when it cannot be opened, and Failure()
     // says why.
     explicit ProtocolTrace(const std::filesystem::path& file, FailureReport report = {});
-    ~ProtocolTrace();
-    ProtocolTrace(const ProtocolTrace&) = delete;
-    ProtocolTrace& operator=(const ProtocolTrace&) = delete;
 
-    bool Valid() const { return fd_ >= 0; }
+    bool Valid() const { return file_.has_value(); }
     const std::optional<WriteFailure>& Failure() const { return failure_; }
     void Line(std::string_view text);
 
   private:
-    void Fail(int error);
-
-    std::filesystem::path file_;
+    std::filesystem::path name_;
     FailureReport report_;
-    int fd_ = -1;
+    std::optional<AppendFile> file_;
     std::optional<WriteFailure> failure_;
 };
 
