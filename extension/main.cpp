@@ -16,7 +16,7 @@
 #include "app/ProgramLocation.h"
 #include "common/FileNames.h"
 #include "common/Text.h"
-#include "platform/linux/NettleDesCipher.h"
+#include "platform/SystemDesCipher.h"
 #include "platform/linux/UdevDeviceMonitor.h"
 #include "platform/linux/UdevDeviceTree.h"
 #include "platform/linux/UnixChannelTransport.h"
@@ -103,7 +103,7 @@ int main(int argc, char* argv[]) {
     if (!monitor) {
         log.Say("cannot follow udev: chips plugged in from now on are not served until a restart");
     }
-    vocatra::NettleDesCipher cipher;
+    vocatra::SystemDesCipher cipher;
     // Without PipeWire's library the requests are still answered and kept; nothing is heard.
     std::unique_ptr<vocatra::extension::EffectRenderer> renderer =
         vocatra::extension::PipeWireRenderer::Create(log);

@@ -9,12 +9,12 @@
 #include "app/DeviceListKey.h"
 #include "app/DeviceSearch.h"
 #include "device/DeviceIdMgr.h"
-#include "platform/linux/NettleDesCipher.h"
+#include "platform/SystemDesCipher.h"
 #include "platform/sim/SimDeviceTree.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto& file = vocatra::fuzz::InputFile({reinterpret_cast<const char*>(data), size});
-    vocatra::NettleDesCipher cipher;
+    vocatra::SystemDesCipher cipher;
     vocatra::CDeviceIdMgr list(cipher, vocatra::kDeviceListKey);
     const int status = list.LoadDeviceList(file, vocatra::kSupportedDeviceSection);
     if (status < 0 || status > 4) {

@@ -257,7 +257,7 @@ void Profiles::SaveProfileCommand() {
         return;
     }
     std::filesystem::path file = chosen->File;
-    if (file.filename().native().find(".ini") == std::string::npos) {
+    if (FromPath(file.filename()).find(u".ini") == std::u16string::npos) {
         file += ".ini";
     }
     if (const auto failed = SaveProfileTo(file)) {

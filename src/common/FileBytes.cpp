@@ -67,13 +67,31 @@ Result<std::filesystem::path> SetAside(const std::filesystem::path& file, std::s
     return Error{Utf8ToUtf16(std::make_error_code(std::errc::file_exists).message())};
 }
 
+namespace {
+
+WriteFileResult Replace(const std::filesystem::path& path, std::span<const std::string_view> pieces,
+                        Durability durability) {
+    // A symbolic link stays; its target is replaced.
+    std::error_code error;
+    std::filesystem::path target = path;
+    if (std::filesystem::is_symlink(path, error)) {
+        target = std::filesystem::weakly_canonical(path, error);
+        if (error) {
+            return {WriteFileStatus::CannotCreate, Utf8ToUtf16(error.message())};
+        }
+    }
+    return ReplaceWholeFile(target, pieces, durability);
+}
+
+}  // namespace
+
 WriteFileResult ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes) {
-    return ReplaceFile(path, {&bytes, 1}, Durability::Synced);
+    return Replace(path, {&bytes, 1}, Durability::Synced);
 }
 
 WriteFileResult ReplaceCacheFileContents(const std::filesystem::path& path,
                                          std::span<const std::string_view> pieces) {
-    return ReplaceFile(path, pieces, Durability::Unsynced);
+    return Replace(path, pieces, Durability::Unsynced);
 }
 
 std::u16string_view ReadFailureText(ReadFileStatus status) {

@@ -13,31 +13,16 @@
 #include <string>
 #include <system_error>
 
+#include "common/OwnedHandle.h"
 #include "common/Text.h"
 
 namespace vocatra {
 namespace {
 
-// Owns one file descriptor.
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { Close(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closing reports errors of delayed writes, so the writer checks it.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
+bool CloseDescriptor(int fd) {
+    return ::close(fd) == 0;
+}
+using FileDescriptor = OwnedHandle<int, -1, CloseDescriptor>;
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -141,17 +126,9 @@ bool FillTemporary(FileDescriptor& file, std::span<const std::string_view> piece
 
 }  // namespace
 
-WriteFileResult ReplaceFile(const std::filesystem::path& path,
-                            std::span<const std::string_view> pieces, Durability durability) {
+WriteFileResult ReplaceWholeFile(const std::filesystem::path& target,
+                                 std::span<const std::string_view> pieces, Durability durability) {
     const bool synced = durability == Durability::Synced;
-    std::error_code error;
-    std::filesystem::path target = path;
-    if (std::filesystem::is_symlink(path, error)) {
-        target = std::filesystem::weakly_canonical(path, error);
-        if (error) {
-            return {WriteFileStatus::CannotCreate, Utf8ToUtf16(error.message())};
-        }
-    }
 
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;

@@ -25,10 +25,10 @@ std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target, u
 // processes (another thread's write, another instance) are left alone.
 void RemoveStaleTemporaries(const std::filesystem::path& target);
 
-// Replaces the file's content with the pieces one after the other through a temporary file
-// beside it, renamed over it; each system has its own (FileBytesPosix.cpp,
+// Replaces the content of `target` (no symbolic link) with the pieces one after the other through a
+// temporary file beside it, renamed over it; each system has its own (FileBytesPosix.cpp,
 // FileBytesWindows.cpp).
-WriteFileResult ReplaceFile(const std::filesystem::path& path,
-                            std::span<const std::string_view> pieces, Durability durability);
+WriteFileResult ReplaceWholeFile(const std::filesystem::path& target,
+                                 std::span<const std::string_view> pieces, Durability durability);
 
 }  // namespace vocatra

@@ -12,7 +12,7 @@
 #include "platform/ResumeWatch.h"
 #include "platform/TonePlayer.h"
 #include "platform/linux/LinuxDevices.h"
-#include "platform/linux/NettleDesCipher.h"
+#include "platform/SystemDesCipher.h"
 #include "platform/linux/PulseMicrophone.h"
 #include "platform/sim/DemoDevices.h"
 #include "platform/sim/SimChannelWatch.h"
@@ -76,7 +76,7 @@ class PlatformAssembly {
     std::unique_ptr<ProtocolTrace> trace_;
     std::unique_ptr<TracingHidBus> tracedHid_;
     std::unique_ptr<TracingChannelTransport> tracedChannel_;
-    NettleDesCipher cipher_;
+    SystemDesCipher cipher_;
     QtPictureLoader pictures_;
     std::unique_ptr<RenderedTextStore> texts_;
     QtTextMeasurer text_;

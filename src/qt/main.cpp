@@ -19,7 +19,7 @@
 #include "common/Diagnostics.h"
 #include "common/Text.h"
 #include "platform/linux/HidrawBus.h"
-#include "platform/linux/NettleDesCipher.h"
+#include "platform/SystemDesCipher.h"
 #include "platform/linux/UdevDeviceTree.h"
 #include "profiles/UserFolders.h"
 #include "qt/CommandLine.h"
@@ -68,7 +68,7 @@ int RunWithoutWindow(int argc, char* argv[], const vocatra::CommandLine& options
     if (options.Probe) {
         vocatra::UdevDeviceTree tree;
         vocatra::HidrawBus hid;
-        vocatra::NettleDesCipher cipher;
+        vocatra::SystemDesCipher cipher;
         const vocatra::ChipProbeResult probe = vocatra::ProbeChip(config, tree, hid, cipher);
         switch (probe.Found) {
             case vocatra::ChipProbeResult::Kind::Present:

@@ -17,7 +17,7 @@
 #include "common/LittleEndian.h"
 #include "common/Text.h"
 #include "platform/ExtensionControlCodes.h"
-#include "platform/linux/NettleDesCipher.h"
+#include "platform/SystemDesCipher.h"
 #include "platform/sim/RecordingSleeper.h"
 #include "platform/sim/SimChannelWatch.h"
 #include "platform/sim/SimDeviceMonitor.h"
@@ -134,7 +134,7 @@ class MainFormTest : public testing::Test {
     sim::SimDeviceMonitor monitor_;
     sim::SimChannelWatch channelEvents_;
     sim::VirtualExtension extension_{u"\\\\.\\Class#VocatraExtension&D5F2&9001"};
-    NettleDesCipher cipher_;
+    SystemDesCipher cipher_;
     sim::RecordingSleeper sleeper_;
     test::FakePictureLoader pictures_;
     test::FakeTextMeasurer text_;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#endif
 
 #include "AllocationCount.h"
 #include "common/IniProfile.h"
@@ -86,7 +88,9 @@ TEST(WriteIniString, RefusesWhatItCannotWriteAndKeepsTheFile) {
     TempFolder folder;
     const auto file = folder / "locked.ini";
     WriteBytes(file, "[A]\nx=1\n");
-    ::chmod(file.c_str(), 0444);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
     const IniWriteResult locked = WriteIniString(file, u"A", u"x", u"2");
     EXPECT_EQ(locked.Status, IniWriteStatus::ReadOnly);
     EXPECT_EQ(locked.Reason, u"Permission denied");
@@ -103,6 +107,8 @@ TEST(WriteIniString, RefusesWhatItCannotWriteAndKeepsTheFile) {
     EXPECT_FALSE(std::filesystem::exists(folder / "ok.ini"));
 }
 
+// POSIX permission bits, symbolic links made by anyone and fork are not Windows'.
+#if !defined(_WIN32)
 TEST(WriteIniString, KeepsPermissionsAndFollowsSymbolicLinks) {
     TempFolder folder;
     WriteBytes(folder / "real.ini", "[A]\nx=1\n");
@@ -139,6 +145,7 @@ TEST(WriteIniString, AnInterruptedWriteLeavesTheOldFile) {
                             std::filesystem::directory_iterator()),
               1);  // no temporary file left behind
 }
+#endif
 
 TEST(WriteIniString, AFileWithCrLineEndsKeepsThemAndItsKeys) {
     TempFolder folder;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include "common/Text.h"
 #include "support/TempFolder.h"
 
@@ -126,7 +124,7 @@ TEST_F(CIniMgrTest, FailuresBeforeReadingKeepThePreviousContent) {
     EXPECT_EQ(reader_.LoadFile(folder_.path()), 2);  // a folder has no length to read
     const auto huge = folder_ / "huge.cfg";
     WriteBytes(huge, "");
-    ASSERT_EQ(::truncate(huge.c_str(), 17 * 1024 * 1024), 0);
+    std::filesystem::resize_file(huge, 17 * 1024 * 1024);
     EXPECT_EQ(reader_.LoadFile(huge), 3);
     EXPECT_EQ(reader_.GetValue(u"Old", u"k"), u"v");
     EXPECT_EQ(reader_.FilePath, huge);

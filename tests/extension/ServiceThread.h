@@ -5,7 +5,7 @@
 
 #include "EffectRecorder.h"
 #include "ExtensionService.h"
-#include "platform/linux/NettleDesCipher.h"
+#include "platform/SystemDesCipher.h"
 #include "platform/linux/UniqueFd.h"
 #include "support/TempFolder.h"
 
@@ -38,7 +38,7 @@ class ServiceThread {
 
   private:
     extension::ServiceLog log_{false};
-    NettleDesCipher cipher_;
+    SystemDesCipher cipher_;
     extension::ExtensionService service_;
     UniqueFd stopRead_;
     UniqueFd stopWrite_;

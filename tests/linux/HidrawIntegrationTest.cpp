@@ -10,7 +10,7 @@
 #include "device/DeviceIdMgr.h"
 #include "device/HidTransport.h"
 #include "platform/linux/HidrawBus.h"
-#include "platform/linux/NettleDesCipher.h"
+#include "platform/SystemDesCipher.h"
 #include "platform/linux/UdevDeviceMonitor.h"
 #include "platform/linux/UdevDeviceTree.h"
 #include "platform/sim/RecordingSleeper.h"
@@ -284,7 +284,7 @@ TEST_F(HidrawIntegrationTest, DetectsTheChipAndFollowsItsRemovalAndReturn) {
                      "[USB_VID_PID]\nA=" +
                          MakeDeviceEntry("USB\\VID_D5F2&PID_90XX&REV_0100&MI_00", kKey) + "\n");
     UdevDeviceTree tree;
-    NettleDesCipher cipher;
+    SystemDesCipher cipher;
     sim::VirtualExtension extension(u"\\\\.\\Class#VocatraExtension&D5F2&9001");
     sim::RecordingSleeper sleeper;
     DriverChannel driver(extension, sleeper);
