@@ -223,7 +223,7 @@ int ExtensionService::PollTimeout() const {
 }
 
 void ExtensionService::Run(int stopFd) {
-    const int monitorFd = devices_.Monitor ? devices_.Monitor->FileDescriptor() : -1;
+    const int monitorFd = devices_.Monitor ? devices_.Monitor->Wakeup().Descriptor() : -1;
     for (;;) {
         std::vector<pollfd> fds{{stopFd, POLLIN, 0}, {monitorFd, POLLIN, 0}};
         std::vector<VidPid> listening;

@@ -15,8 +15,8 @@ class RealChipWatch {
     RealChipWatch(const AppConfig& config, DeviceMonitor& monitor, DeviceTree& tree, HidBus& hid,
                   DesCipher& cipher);
 
-    // Readable when device events are pending; -1 when there is nothing to watch.
-    int FileDescriptor() const { return monitor_.FileDescriptor(); }
+    // Signalled when device events are pending; none when there is nothing to watch.
+    WakeSource Wakeup() const { return monitor_.Wakeup(); }
     // Takes the pending events; true when they brought a chip that was not there before.
     bool OnDeviceEvents();
     // Whether such a chip is plugged in now.

@@ -249,16 +249,15 @@ void TAudioMainForm::FollowResumes(ResumeWatch& watch) {
     });
 }
 
-std::vector<int> TAudioMainForm::SoundServerDescriptors() const {
-    std::vector<int> descriptors;
-    for (const int descriptor :
-         {services_.Mic.FileDescriptor(), services_.Capture.FileDescriptor()}) {
-        if (descriptor >= 0 &&
-            std::find(descriptors.begin(), descriptors.end(), descriptor) == descriptors.end()) {
-            descriptors.push_back(descriptor);
+std::vector<WakeSource> TAudioMainForm::SoundServerWakeups() const {
+    std::vector<WakeSource> wakeups;
+    for (const WakeSource& wakeup : {services_.Mic.Wakeup(), services_.Capture.Wakeup()}) {
+        if (wakeup.Kind() != WakeKind::None &&
+            std::find(wakeups.begin(), wakeups.end(), wakeup) == wakeups.end()) {
+            wakeups.push_back(wakeup);
         }
     }
-    return descriptors;
+    return wakeups;
 }
 
 void TAudioMainForm::OnSoundServerEvents() {

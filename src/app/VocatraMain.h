@@ -27,6 +27,7 @@
 #include "features/TestTone.h"
 #include "features/ThreeD.h"
 #include "platform/ResumeWatch.h"
+#include "platform/WakeSource.h"
 #include "ui/PictureCache.h"
 
 namespace vocatra {
@@ -54,8 +55,8 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
 
     // The device monitor has events pending; they are followed once they settle.
     void OnDeviceEvents();
-    // Readable when the driver extension's watch has events pending; -1 without a watch.
-    int ChannelEventsDescriptor() const { return services_.ChannelEvents.FileDescriptor(); }
+    // Signalled when the driver extension's watch has events pending; none without a watch.
+    WakeSource ChannelEventsWakeup() const { return services_.ChannelEvents.Wakeup(); }
     void OnChannelEvents();
     // From now on each wake-up of the system sends the current settings to the active chip.
     void FollowResumes(ResumeWatch& watch);
@@ -63,8 +64,8 @@ class TAudioMainForm final : private DevicePresenceHost, private ChipTarget {
     // server's client library and connection would otherwise hold up the first frame, and the
     // replies come after it anyway.
     void ReadMicStateOnceShown();
-    // Descriptors that become readable when the sound server has answered or recorded.
-    std::vector<int> SoundServerDescriptors() const;
+    // Signalled when the sound server has answered or recorded; each source once.
+    std::vector<WakeSource> SoundServerWakeups() const;
     void OnSoundServerEvents();
     // A tick of one of the window's timers.
     void OnTimer(FormTimer timer);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/UsbIds.h"
+#include "platform/WakeSource.h"
 
 namespace vocatra {
 
@@ -20,8 +21,8 @@ class CaptureSource {
     virtual void Open(UsbIds chip) = 0;
     // Stops recording; blocks not yet taken are dropped.
     virtual void Close() = 0;
-    // Readable while blocks wait; -1 when blocks are there as soon as they exist.
-    virtual int FileDescriptor() const = 0;
+    // Signalled while blocks wait; none when blocks are there as soon as they exist.
+    virtual WakeSource Wakeup() const = 0;
     // The blocks recorded since the last call, oldest first; never blocks.
     virtual std::vector<std::string> TakeBlocks() = 0;
 };

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/WakeSource.h"
+
 namespace vocatra {
 
 enum class ChannelEventKind { Appeared, Vanished };
@@ -21,8 +23,8 @@ class ChannelWatch {
   public:
     virtual ~ChannelWatch() = default;
 
-    // A descriptor that becomes readable when events are pending; -1 when there is none.
-    virtual int FileDescriptor() const = 0;
+    // Signalled while events are pending; none when there is nothing to watch.
+    virtual WakeSource Wakeup() const = 0;
     // The events that arrived since the last call, oldest first; never blocks.
     virtual std::vector<ChannelEvent> TakeEvents() = 0;
 };

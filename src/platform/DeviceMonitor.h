@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/WakeSource.h"
+
 namespace vocatra {
 
 // The interface class of HID interfaces, in the text form removals are compared in.
@@ -23,8 +25,8 @@ class DeviceMonitor {
   public:
     virtual ~DeviceMonitor() = default;
 
-    // A descriptor that becomes readable when events are pending; -1 when there is none.
-    virtual int FileDescriptor() const = 0;
+    // Signalled while events are pending; none when there is nothing to watch.
+    virtual WakeSource Wakeup() const = 0;
     // The events that arrived since the last call, oldest first; never blocks.
     virtual std::vector<DeviceEvent> TakeEvents() = 0;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/UsbIds.h"
+#include "platform/WakeSource.h"
 
 namespace vocatra {
 
@@ -35,14 +36,14 @@ struct MicReply {
 
 // The chip's recording device: its gain, mute and automatic gain control. Requests are
 // answered in the order they were sent, each within a bounded time, and never hold up the
-// caller: the replies are taken when the descriptor becomes readable. Every request looks the
+// caller: the replies are taken when the wake-up source is signalled. Every request looks the
 // device up afresh, so a device that comes or goes is followed.
 class MicEndpoint {
   public:
     virtual ~MicEndpoint() = default;
 
-    // Readable while replies wait; -1 when every reply is there as soon as Send returns.
-    virtual int FileDescriptor() const = 0;
+    // Signalled while replies wait; none when every reply is there as soon as Send returns.
+    virtual WakeSource Wakeup() const = 0;
     virtual void Send(const MicRequest& request) = 0;
     // While watched, what others change on the chip's device (another program, a mute key)
     // comes unasked among the replies, as the replies of the reads that find it: ReadGain,

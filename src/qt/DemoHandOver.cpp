@@ -2,6 +2,7 @@
 
 #include "common/Diagnostics.h"
 #include "qt/MainWindow.h"
+#include "qt/WakeNotifier.h"
 
 namespace vocatra {
 
@@ -11,8 +12,7 @@ DemoHandOver::DemoHandOver(std::unique_ptr<RealChipWatch> watch, MainWindow& win
         Diagnostic(u"DemoSwitchAccepted");
         emit switchAccepted();
     });
-    events_ = std::make_unique<QSocketNotifier>(watch_->FileDescriptor(), QSocketNotifier::Read);
-    connect(events_.get(), &QSocketNotifier::activated, this, [this] {
+    events_ = WakeNotifier(watch_->Wakeup(), *this, [this] {
         if (watch_->OnDeviceEvents()) {
             Offer();
         } else if (!watch_->Present()) {

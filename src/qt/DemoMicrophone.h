@@ -33,7 +33,7 @@ class DemoMicrophone {
     class ChosenEndpoint final : public MicEndpoint {
       public:
         explicit ChosenEndpoint(DemoMicrophone& owner) : owner_(owner) {}
-        int FileDescriptor() const override { return owner_.Chosen().Endpoint->FileDescriptor(); }
+        WakeSource Wakeup() const override { return owner_.Chosen().Endpoint->Wakeup(); }
         void Send(const MicRequest& request) override { owner_.Chosen().Endpoint->Send(request); }
         std::vector<MicReply> TakeReplies() override {
             return owner_.Chosen().Endpoint->TakeReplies();
@@ -48,7 +48,7 @@ class DemoMicrophone {
         explicit ChosenCapture(DemoMicrophone& owner) : owner_(owner) {}
         void Open(UsbIds chip) override { owner_.Chosen().Capture->Open(chip); }
         void Close() override { owner_.Chosen().Capture->Close(); }
-        int FileDescriptor() const override { return owner_.Chosen().Capture->FileDescriptor(); }
+        WakeSource Wakeup() const override { return owner_.Chosen().Capture->Wakeup(); }
         std::vector<std::string> TakeBlocks() override {
             return owner_.Chosen().Capture->TakeBlocks();
         }

@@ -10,6 +10,7 @@
 #include "app/VocatraMain.h"
 #include "common/Diagnostics.h"
 #include "qt/MainWindow.h"
+#include "qt/WakeNotifier.h"
 
 namespace vocatra {
 
@@ -59,29 +60,19 @@ void QtFormHost::Attach(TAudioMainForm& form, MainWindow& window, DeviceMonitor&
             form_->ListenToDeviceCheckBoxClick(checked);
         }
     });
-    // The demo's and the tests' monitors have nothing to watch.
-    if (monitor.FileDescriptor() >= 0) {
-        deviceEvents_ =
-            std::make_unique<QSocketNotifier>(monitor.FileDescriptor(), QSocketNotifier::Read);
-        connect(deviceEvents_.get(), &QSocketNotifier::activated, this,
-                [this] { form_->OnDeviceEvents(); });
-    }
-    if (form.ChannelEventsDescriptor() >= 0) {
-        channelEvents_ = std::make_unique<QSocketNotifier>(form.ChannelEventsDescriptor(),
-                                                           QSocketNotifier::Read);
-        connect(channelEvents_.get(), &QSocketNotifier::activated, this,
-                [this] { form_->OnChannelEvents(); });
-    }
+    // The demo's and the tests' monitors have nothing to watch: no notifier then.
+    deviceEvents_ = WakeNotifier(monitor.Wakeup(), *this, [this] { form_->OnDeviceEvents(); });
+    channelEvents_ =
+        WakeNotifier(form.ChannelEventsWakeup(), *this, [this] { form_->OnChannelEvents(); });
     connect(&window, &MainWindow::firstFrameSettled, this, &QtFormHost::OnFirstFrame,
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void QtFormHost::OnFirstFrame() {
-    for (const int descriptor : form_->SoundServerDescriptors()) {
-        auto& notifier = soundServerEvents_.emplace_back(
-            std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read));
-        connect(notifier.get(), &QSocketNotifier::activated, this,
-                [this] { form_->OnSoundServerEvents(); });
+    for (const WakeSource& wakeup : form_->SoundServerWakeups()) {
+        if (auto notifier = WakeNotifier(wakeup, *this, [this] { form_->OnSoundServerEvents(); })) {
+            soundServerEvents_.push_back(std::move(notifier));
+        }
     }
     form_->ReadMicStateOnceShown();
     Refresh();

@@ -236,7 +236,7 @@ TEST_F(HidrawIntegrationTest, ProbeTellsAChipTheUserMayNotOpenByItsOwnExitCode) 
 std::vector<DeviceEvent> WaitForEvents(DeviceMonitor& monitor, std::size_t count) {
     std::vector<DeviceEvent> events;
     while (events.size() < count) {
-        pollfd ready{monitor.FileDescriptor(), POLLIN, 0};
+        pollfd ready{monitor.Wakeup().Descriptor(), POLLIN, 0};
         if (::poll(&ready, 1, 5000) <= 0) {
             break;
         }

@@ -22,7 +22,7 @@ MicReply Ask(MicEndpoint& endpoint, MicOperation operation, std::int32_t value =
     endpoint.Send({operation, kChip, value});
     const auto until = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < until) {
-        pollfd wake{endpoint.FileDescriptor(), POLLIN, 0};
+        pollfd wake{endpoint.Wakeup().Descriptor(), POLLIN, 0};
         ::poll(&wake, 1, 100);
         if (const std::vector<MicReply> replies = endpoint.TakeReplies(); !replies.empty()) {
             return replies.front();

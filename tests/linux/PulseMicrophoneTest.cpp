@@ -32,7 +32,7 @@ std::vector<MicReply> Replies(MicEndpoint& endpoint, std::size_t count) {
     std::vector<MicReply> replies;
     const auto until = std::chrono::steady_clock::now() + 10s;
     while (replies.size() < count && std::chrono::steady_clock::now() < until) {
-        pollfd wake{endpoint.FileDescriptor(), POLLIN, 0};
+        pollfd wake{endpoint.Wakeup().Descriptor(), POLLIN, 0};
         ::poll(&wake, 1, 100);
         for (const MicReply& reply : endpoint.TakeReplies()) {
             replies.push_back(reply);

@@ -320,7 +320,7 @@ class PipeMonitor final : public DeviceMonitor {
         ::close(fds_[1]);
     }
     void Raise() { EXPECT_EQ(::write(fds_[1], "e", 1), 1); }
-    int FileDescriptor() const override { return fds_[0]; }
+    WakeSource Wakeup() const override { return WakeSource::FromDescriptor(fds_[0]); }
     std::vector<DeviceEvent> TakeEvents() override {
         char byte = 0;
         while (::read(fds_[0], &byte, 1) == 1) {

@@ -17,7 +17,7 @@ class InotifyChannelWatch final : public ChannelWatch {
     // Null when inotify cannot be set up or the runtime folder cannot be watched.
     static std::unique_ptr<InotifyChannelWatch> Create(const std::filesystem::path& runtimeFolder);
 
-    int FileDescriptor() const override { return inotify_.get(); }
+    WakeSource Wakeup() const override { return WakeSource::FromDescriptor(inotify_.get()); }
     std::vector<ChannelEvent> TakeEvents() override;
 
   private:

@@ -26,7 +26,7 @@ class PulseCapture final : public CaptureSource {
 
     void Open(UsbIds chip) override;
     void Close() override;
-    int FileDescriptor() const override { return server_.Descriptor(); }
+    WakeSource Wakeup() const override { return WakeSource::FromDescriptor(server_.Descriptor()); }
     std::vector<std::string> TakeBlocks() override;
 
   private:

@@ -21,7 +21,7 @@ class PulseMicEndpoint final : public MicEndpoint {
     PulseMicEndpoint(const PulseMicEndpoint&) = delete;
     PulseMicEndpoint& operator=(const PulseMicEndpoint&) = delete;
 
-    int FileDescriptor() const override { return server_.Descriptor(); }
+    WakeSource Wakeup() const override { return WakeSource::FromDescriptor(server_.Descriptor()); }
     void Send(const MicRequest& request) override;
     std::vector<MicReply> TakeReplies() override;
     void Watch(UsbIds chip, bool on) override { on ? watch_.Start(chip) : watch_.Stop(); }

@@ -87,8 +87,8 @@ std::unique_ptr<UdevDeviceMonitor> UdevDeviceMonitor::Create() {
         new UdevDeviceMonitor(std::move(context), std::move(monitor)));
 }
 
-int UdevDeviceMonitor::FileDescriptor() const {
-    return udev_monitor_get_fd(monitor_.get());
+WakeSource UdevDeviceMonitor::Wakeup() const {
+    return WakeSource::FromDescriptor(udev_monitor_get_fd(monitor_.get()));
 }
 
 std::vector<DeviceEvent> UdevDeviceMonitor::TakeEvents() {

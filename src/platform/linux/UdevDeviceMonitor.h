@@ -19,7 +19,7 @@ class UdevDeviceMonitor final : public DeviceMonitor {
     // Null when the monitor cannot be set up.
     static std::unique_ptr<UdevDeviceMonitor> Create();
 
-    int FileDescriptor() const override;
+    WakeSource Wakeup() const override;
     std::vector<DeviceEvent> TakeEvents() override;
 
     // Called when taken events show that a device came or went.

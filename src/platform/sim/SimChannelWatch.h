@@ -11,7 +11,7 @@ class SimChannelWatch final : public ChannelWatch {
   public:
     void Raise(ChannelEvent event) { pending_.push_back(std::move(event)); }
 
-    int FileDescriptor() const override { return -1; }
+    WakeSource Wakeup() const override { return {}; }
     std::vector<ChannelEvent> TakeEvents() override { return std::exchange(pending_, {}); }
 
   private:

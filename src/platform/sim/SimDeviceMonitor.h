@@ -11,7 +11,7 @@ class SimDeviceMonitor final : public DeviceMonitor {
   public:
     void Raise(DeviceEvent event) { pending_.push_back(std::move(event)); }
 
-    int FileDescriptor() const override { return -1; }
+    WakeSource Wakeup() const override { return {}; }
     std::vector<DeviceEvent> TakeEvents() override { return std::exchange(pending_, {}); }
 
   private:

@@ -29,7 +29,7 @@ class SimMicrophone final : public MicEndpoint, public CaptureSource, public Lis
     std::optional<UsbIds> Recording;  // none while no capture runs
     std::vector<std::pair<UsbIds, bool>> Listening;
 
-    int FileDescriptor() const override { return -1; }
+    WakeSource Wakeup() const override { return {}; }
 
     void Send(const MicRequest& request) override {
         Requests.push_back(request);
