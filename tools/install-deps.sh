@@ -19,6 +19,7 @@ packages=(
     help2man dpkg-dev file desktop-file-utils appstream # the manual pages, the package and its checks
     qt6-svg-dev # the scalable program icon
     lintian python3-debian # the package's checks: Debian's linter and its copyright file parser
+    g++-mingw-w64-x86-64-posix wine64 wine # the Windows build and its tests under Wine
 )
 
 missing=()

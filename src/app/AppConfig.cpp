@@ -26,8 +26,7 @@ void ReadConfigKey(const AppConfig& config, std::u16string_view section, std::u1
 
 void LoadAppConfig(AppConfig& config, std::u16string_view programPath,
                    std::u16string_view fileName) {
-    const std::size_t slash = programPath.rfind(u'/');
-    const std::size_t folderEnd = slash == std::u16string_view::npos ? 0 : slash + 1;
+    const std::size_t folderEnd = FolderPartLength(programPath);
     config.SourceAppFileName = programPath.substr(folderEnd);
     config.SourceFolderFullPath = programPath.substr(0, folderEnd);
     Diagnostic(FormatDiagnostic(u"##### SourceAppFileName = %s\n", config.SourceAppFileName));

@@ -293,8 +293,8 @@ void Profiles::LoadProfileCommand() {
     }
     std::filesystem::path folder;
     if (!last.empty()) {
-        const std::size_t slash = last.find_last_of(u'/');
-        folder = ToPath(slash == std::u16string::npos || slash == 0 ? last : last.substr(0, slash));
+        const std::size_t folderEnd = FolderPartLength(last);
+        folder = ToPath(folderEnd <= 1 ? last : last.substr(0, folderEnd - 1));
     } else {
         folder = UserProfileFolder(p_.Config.ProfileFolderName);
         std::error_code error;

@@ -127,12 +127,20 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+// Through UTF-8 as char8_t, which a path takes as UTF-8 on every system (plain char would be
+// the local code page on Windows).
 std::filesystem::path ToPath(std::u16string_view text) {
-    return std::filesystem::path(Utf16ToUtf8(text));
+    const std::string utf8 = Utf16ToUtf8(text);
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 std::u16string FromPath(const std::filesystem::path& path) {
-    return Utf8ToUtf16(path.string());
+    const std::u8string utf8 = path.u8string();
+    return Utf8ToUtf16(std::string(utf8.begin(), utf8.end()));
+}
+
+std::size_t FolderPartLength(std::u16string_view path) {
+    return path.size() - FromPath(ToPath(path).filename()).size();
 }
 
 bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b) {

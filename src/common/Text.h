@@ -18,6 +18,9 @@ bool IsValidUtf8(std::string_view text);
 
 std::filesystem::path ToPath(std::u16string_view text);
 std::u16string FromPath(const std::filesystem::path& path);
+// How much of the path names its folder, the last separator included: 0 for a bare name. Both
+// '/' and '\\' separate on Windows.
+std::size_t FolderPartLength(std::u16string_view path);
 
 // Case-insensitive comparison in the ASCII range, as names of INI sections and keys are compared.
 bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b);

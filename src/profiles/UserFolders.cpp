@@ -1,6 +1,5 @@
 #include "profiles/UserFolders.h"
 
-#include <cstdlib>
 #include <span>
 
 #include "common/FileBytes.h"
@@ -8,6 +7,7 @@
 #include "common/IniProfile.h"
 #include "common/IntegerConversion.h"
 #include "common/Text.h"
+#include "profiles/UserBaseFolders.h"
 
 namespace vocatra {
 namespace {
@@ -21,20 +21,6 @@ constexpr std::u16string_view kWindowSection = u"Window";
 constexpr std::u16string_view kLeftKey = u"Left";
 constexpr std::u16string_view kTopKey = u"Top";
 constexpr std::size_t kNumberRoom = 15;
-
-std::filesystem::path Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::filesystem::path(value) : std::filesystem::path();
-}
-
-// An XDG base folder; relative values are to be ignored, as the base directory rules say.
-std::filesystem::path BaseFolder(const char* variable, const char* underHome) {
-    std::filesystem::path base = Environment(variable);
-    if (base.empty() || base.is_relative()) {
-        base = Environment("HOME") / underHome;
-    }
-    return base;
-}
 
 std::filesystem::path ChoiceFile(const std::filesystem::path& profileFolder) {
     return profileFolder / ToPath(kConfigFileName);
@@ -65,16 +51,15 @@ std::optional<WriteFailure> WriteChoices(const std::filesystem::path& profileFol
 }  // namespace
 
 std::filesystem::path ProfileFolder(std::u16string_view installFolderName) {
-    return BaseFolder("XDG_CONFIG_HOME", ".config") /
-           ToPath(installFolderName.substr(0, kNameRoom));
+    return UserBaseFolder(UserBase::Settings) / ToPath(installFolderName.substr(0, kNameRoom));
 }
 
 std::filesystem::path CacheFolder(std::u16string_view installFolderName) {
-    return BaseFolder("XDG_CACHE_HOME", ".cache") / ToPath(installFolderName.substr(0, kNameRoom));
+    return UserBaseFolder(UserBase::Cache) / ToPath(installFolderName.substr(0, kNameRoom));
 }
 
 std::filesystem::path UserProfileFolder(std::u16string_view installFolderName) {
-    return Environment("HOME") / ToPath(installFolderName.substr(0, kNameRoom));
+    return UserBaseFolder(UserBase::Home) / ToPath(installFolderName.substr(0, kNameRoom));
 }
 
 void ReadLanguageSkinChoice(const std::filesystem::path& profileFolder, std::u16string& language,

@@ -7,6 +7,7 @@
 #include "app/ProgramLocation.h"
 #include "common/Diagnostics.h"
 #include "common/Text.h"
+#include "support/SystemErrors.h"
 #include "support/TempFolder.h"
 
 namespace vocatra {
@@ -37,6 +38,14 @@ TEST_F(AppConfigTest, SplitsTheProgramPathAndReadsTheNames) {
     EXPECT_EQ(capture.lines(),
               (std::vector<std::u16string>{u"##### SourceAppFileName = x\n",
                                            u"##### SourceFolderFullPath = /opt/Tool/\n"}));
+
+#if defined(_WIN32)
+    LoadAppConfig(config, u"C:\\Program Files\\Tool/x.exe", u"AudioConfig.cfg");
+    EXPECT_EQ(config.SourceAppFileName, u"x.exe");
+    EXPECT_EQ(config.SourceFolderFullPath, u"C:\\Program Files\\Tool/");
+    LoadAppConfig(config, u"C:\\Tool\\x.exe", u"AudioConfig.cfg");
+    EXPECT_EQ(config.SourceFolderFullPath, u"C:\\Tool\\");
+#endif
 
     config = LoadWith(
         "[Install]\nInstallAppTitle=Vocatra\nInstallIconFileName=icon.png\n"
@@ -120,6 +129,9 @@ TEST_F(AppConfigTest, AConfigurationThatCannotServeIsNamedWithItsFault) {
          u"it names no skin or language folder"},
     };
     for (const Case& c : cases) {
+        if (!test::kSymbolicLinks && std::string_view(c.Name) == "a link to itself") {
+            continue;
+        }
         SCOPED_TRACE(c.Name);
         std::filesystem::remove_all(file);
         c.Make();
@@ -153,6 +165,7 @@ TEST(ProgramLocation, FindsTheFilesBesideTheInstalledProgramThenInTheBuildTree) 
 // A configuration beside the program that cannot be read is still the one to name, with what
 // is wrong with it, rather than the installed place where nothing is.
 TEST(ProgramLocation, AConfigurationInTheWayBesideTheProgramIsTheOneNamed) {
+    VOCATRA_SKIP_WITHOUT_SYMBOLIC_LINKS();
     TempFolder prefix;
     const auto executable = prefix / "bin" / "vocatra";
     std::filesystem::create_directories(executable.parent_path());

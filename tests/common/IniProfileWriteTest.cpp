@@ -12,6 +12,7 @@
 #include "AllocationCount.h"
 #include "common/IniProfile.h"
 #include "common/Text.h"
+#include "support/SystemErrors.h"
 #include "support/TempFolder.h"
 
 namespace vocatra {
@@ -80,7 +81,7 @@ TEST(WriteIniString, CreatesTheFileButNotItsFolder) {
     const IniWriteResult missing =
         WriteIniString(folder / "no" / "new.ini", u"Skin", u"DefaultSkin", u"Dark");
     EXPECT_EQ(missing.Status, IniWriteStatus::CannotCreate);
-    EXPECT_EQ(missing.Reason, u"No such file or directory");
+    EXPECT_EQ(missing.Reason, SystemErrorText(test::kFolderMissing));
     EXPECT_FALSE(std::filesystem::exists(folder / "no"));
 }
 
@@ -93,7 +94,7 @@ TEST(WriteIniString, RefusesWhatItCannotWriteAndKeepsTheFile) {
                                            std::filesystem::perms::others_read);
     const IniWriteResult locked = WriteIniString(file, u"A", u"x", u"2");
     EXPECT_EQ(locked.Status, IniWriteStatus::ReadOnly);
-    EXPECT_EQ(locked.Reason, u"Permission denied");
+    EXPECT_EQ(locked.Reason, SystemErrorText(test::kAccessDenied));
     EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x", u"1\n[B]").Status,
               IniWriteStatus::InvalidText);
     EXPECT_EQ(WriteIniString(folder / "ok.ini", u"A", u"x=y", u"1").Status,

@@ -7,6 +7,7 @@
 #include "device/HidTransport.h"
 #include "platform/sim/SimHidBus.h"
 #include "platform/sim/VirtualExtension.h"
+#include "support/SystemErrors.h"
 #include "support/TempFolder.h"
 
 namespace vocatra {
@@ -85,14 +86,14 @@ TEST(ProtocolTrace, AFailedWriteIsReportedOnceAndEndsTheTrace) {
     full.Line("HID CLOSE");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].File, "/dev/full");
-    EXPECT_EQ(reports[0].Reason, u"No space left on device");
+    EXPECT_EQ(reports[0].Reason, SystemErrorText(test::kDiskFull));
     EXPECT_FALSE(full.Valid());
 
     test::TempFolder folder;
     const ProtocolTrace nowhere(folder / "missing" / "trace.log");
     EXPECT_FALSE(nowhere.Valid());
     ASSERT_TRUE(nowhere.Failure());
-    EXPECT_EQ(nowhere.Failure()->Reason, u"No such file or directory");
+    EXPECT_EQ(nowhere.Failure()->Reason, SystemErrorText(test::kFolderMissing));
 }
 
 }  // namespace

@@ -47,6 +47,13 @@ TEST(HeadsetProfiles, AMarkReadsBackForItsHeadsetOnly) {
     EXPECT_EQ(*marks.MarkedFor(cases[2].Headset), Marked(folder / "p29.ini"));
 }
 
+// A path that is absolute on this system, as marks must be.
+#if defined(_WIN32)
+#define ABSOLUTE_PROFILE "C:/Users/ann/Games.ini"
+#else
+#define ABSOLUTE_PROFILE "/home/ann/Games.ini"
+#endif
+
 // What cannot be used is an error naming the marks' file; a missing file marks nothing.
 TEST(HeadsetProfiles, BadMarksAreErrorsNamingTheFile) {
     struct Case {
@@ -57,7 +64,7 @@ TEST(HeadsetProfiles, BadMarksAreErrorsNamingTheFile) {
     const Case cases[] = {
         {"", false, Marked()},
         {"[Headsets]\nD5F2:9001=Games.ini\n", true, Marked()},
-        {"[Headsets]\nd5f2:9001 = \"/home/ann/Games.ini\"\n", false, Marked("/home/ann/Games.ini")},
+        {"[Headsets]\nd5f2:9001 = \"" ABSOLUTE_PROFILE "\"\n", false, Marked(ABSOLUTE_PROFILE)},
         {"\xff\xfe garbage \x01\n=\n[[\n", false, Marked()},
         {"[Headsets]\nD5F2:9001=\n", false, Marked()},
         {nullptr, true, Marked()},

@@ -17,6 +17,16 @@ using test::ScopedEnvironment;
 using test::TempFolder;
 using test::WriteBytes;
 
+#if defined(_WIN32)
+// Settings roam with the user; what can be made again stays on the machine.
+TEST(UserFolders, AreTheUsersKnownFolders) {
+    const auto variable = [](const wchar_t* name) { return std::filesystem::path(_wgetenv(name)); };
+    EXPECT_EQ(ProfileFolder(u"Vocatra"), variable(L"APPDATA") / "Vocatra");
+    EXPECT_EQ(CacheFolder(u"Vocatra"), variable(L"LOCALAPPDATA") / "Vocatra");
+    EXPECT_EQ(UserProfileFolder(u"Vocatra"), variable(L"USERPROFILE") / "Vocatra");
+    EXPECT_EQ(ProfileFolder(std::u16string(200, u'v')).filename().string().size(), 127u);
+}
+#else
 TEST(UserFolders, FollowTheBaseDirectoryRules) {
     ScopedEnvironment home("HOME", "/home/ann");
     {
@@ -36,6 +46,7 @@ TEST(UserFolders, FollowTheBaseDirectoryRules) {
     EXPECT_EQ(UserProfileFolder(u"Vocatra"), "/home/ann/Vocatra");
     EXPECT_EQ(ProfileFolder(std::u16string(200, u'v')).filename().string().size(), 127u);
 }
+#endif
 
 // Without the file nothing is read; a choice made then is not dropped but makes the file.
 TEST(LanguageSkinChoice, WithoutTheFileNothingIsReadAndAChoiceMakesIt) {

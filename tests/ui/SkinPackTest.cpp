@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/SystemErrors.h"
 #include "support/TempFolder.h"
 #include "ui/FakeUiPlatform.h"
 #include "ui/MainFormDesign.h"
@@ -130,6 +131,7 @@ TEST(SkinTable, ALayoutKeyThatIsNotAnIntegerStopsTheLoadAtThatKey) {
 
 // A setting file that cannot be read is named with what is wrong with it.
 TEST(SkinTable, AnUnreadableSettingFileIsNamedWithItsFault) {
+    VOCATRA_SKIP_WITHOUT_SYMBOLIC_LINKS();
     TempFolder folder;
     const std::filesystem::path file = folder / "SkinSetting.ini";
     std::filesystem::create_symlink("SkinSetting.ini", file);  // a link to itself

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "common/FileBytes.h"
 #include "common/IntegerConversion.h"
+#include "support/SystemErrors.h"
 #include "support/TempFolder.h"
 #include "ui/FakeUiPlatform.h"
 #include "ui/LanguageTable.h"
@@ -100,7 +102,7 @@ TEST(WindowRegion, SizesTheWindowToTheBackgroundAndCutsOnlyWhenAsked) {
 
     const auto missing = CutWindowRegion(1, folder / "missing.rgn", form);
     ASSERT_FALSE(missing);
-    EXPECT_NE(missing.error().message.find(u"missing.rgn': No such file or directory"),
+    EXPECT_NE(missing.error().message.find(u"missing.rgn': " + SystemErrorText(test::kFileMissing)),
               std::u16string::npos);
 
     test::WriteBytes(folder / "frame.rgn", Region(32, 1, 1, {{0, 0, 700, 500}}));
