@@ -124,5 +124,14 @@ TEST(SystemChannelTransportTest, WithoutTheDriverTheDeviceDoesNotOpen) {
     EXPECT_EQ(channel.CommitEnvironment(1), 1);
 }
 
+// The null device opens but knows none of the extension's requests: the request fails.
+TEST(SystemChannelTransportTest, ADeviceThatIsNotTheExtensionFailsTheRequest) {
+    WindowsChannelTransport transport;
+    auto connection = transport.Open(u"\\\\.\\NUL");
+    ASSERT_NE(connection, nullptr);
+    const std::uint8_t input[8] = {1};
+    EXPECT_EQ(connection->Control(kCodeReadState, input, sizeof input), std::nullopt);
+}
+
 }  // namespace
 }  // namespace vocatra

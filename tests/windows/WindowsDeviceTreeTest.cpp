@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "common/Text.h"
+#include "platform/windows/WindowsHidBus.h"
 
 namespace vocatra {
 namespace {
@@ -76,10 +80,27 @@ TEST(WindowsDeviceTreeTest, TheSerialNumberIsTheLastPartOfTheUsbDevicesInstanceI
     EXPECT_EQ(tree.SerialNumber(0xD5F2, 0x9001), u"");  // the set cannot be had
 }
 
-// Wine's own devices: the set can be had, and no USB chip is in it.
+// Wine's own devices: the device of each HID interface the system lists is among them (by the
+// IDs in its first hardware ID), and no USB chip is there.
 TEST(SystemDeviceTreeTest, ReadsThePresentDevicesThroughTheSystem) {
     WindowsDeviceTree tree;
-    EXPECT_TRUE(tree.HardwareIds().has_value());
+    const auto hardwareIds = tree.HardwareIds();
+    ASSERT_TRUE(hardwareIds.has_value());
+    const auto interfaces = WindowsHidBus().ListInterfaces();
+    ASSERT_TRUE(interfaces.has_value());
+    for (const auto& [path, ids] : *interfaces) {
+        if (!ids) {
+            continue;
+        }
+        char spelled[24];
+        std::snprintf(spelled, sizeof spelled, "VID_%04X&PID_%04X", unsigned{ids->VendorId},
+                      unsigned{ids->ProductId});
+        EXPECT_TRUE(std::any_of(hardwareIds->begin(), hardwareIds->end(),
+                                [&](const std::u16string& id) {
+                                    return Utf16ToUtf8(id).find(spelled) != std::string::npos;
+                                }))
+            << path;
+    }
     EXPECT_EQ(tree.SerialNumber(0xD5F2, 0x9001), u"");
 }
 

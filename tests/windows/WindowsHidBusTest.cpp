@@ -202,17 +202,30 @@ TEST_F(WindowsHidBusTest, OnlyAnOpenDeniedAccessIsARefusal) {
     EXPECT_THAT(bus_.RefusedInterfaces(kChip.VendorId, kChip.ProductId),
                 ElementsAre(Utf16ToUtf8(kChipFirst)));
 
-    calls_->Interfaces = {{kChipFirst, {7}, kChip, kChipCaps}};
+    // A keyboard collection of the chip, denied to every program, while another one opens.
+    calls_->Interfaces = {{kChipFirst, {std::nullopt, true}, {}, {}},
+                          {kChipSecond, {7}, kChip, kChipCaps}};
     calls_->Calls.clear();
     EXPECT_THAT(bus_.RefusedInterfaces(kChip.VendorId, kChip.ProductId), IsEmpty());
-    EXPECT_THAT(calls_->Calls, ElementsAre("list", "open " + Utf16ToUtf8(kChipFirst), "close #7"));
+    EXPECT_THAT(calls_->Calls, ElementsAre("list", "open " + Utf16ToUtf8(kChipFirst),
+                                           "open " + Utf16ToUtf8(kChipSecond), "close #7"));
 }
 
-// Wine knows no HID device: the system's calls list none, and open none.
+// Wine's own HID devices (a mouse and a keyboard of its bus, when it has them): each listed
+// interface that spells its IDs opens through the search with those IDs; no chip is there.
 TEST(SystemHidBusTest, ListsAndOpensThroughTheSystem) {
     WindowsHidBus bus;
     const auto interfaces = bus.ListInterfaces();
     ASSERT_TRUE(interfaces.has_value());
+    for (const auto& [path, ids] : *interfaces) {
+        if (!ids) {
+            continue;
+        }
+        ChipHandle handle = OpenChip(bus, ids->VendorId, ids->ProductId);
+        ASSERT_NE(handle, nullptr) << path;
+        EXPECT_EQ(handle->Attributes(), ids) << path;
+        EXPECT_GT(handle->InputReportLength(), 0u) << path;
+    }
     EXPECT_EQ(OpenChip(bus, kChip.VendorId, kChip.ProductId), nullptr);
     EXPECT_EQ(bus.Open(Utf16ToUtf8(kChipFirst)), nullptr);
     EXPECT_THAT(bus.RefusedInterfaces(kChip.VendorId, kChip.ProductId), IsEmpty());

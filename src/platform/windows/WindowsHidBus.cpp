@@ -117,6 +117,7 @@ std::vector<std::string> WindowsHidBus::RefusedInterfaces(std::uint16_t vendorId
     if (!interfaces) {
         return refused;
     }
+    bool anyOpens = false;
     for (const auto& [path, ids] : *interfaces) {
         if (ids != HidAttributes{vendorId, productId}) {
             continue;
@@ -124,9 +125,15 @@ std::vector<std::string> WindowsHidBus::RefusedInterfaces(std::uint16_t vendorId
         const HidOpenResult opened = calls_->Open(Utf8ToUtf16(path));
         if (opened.Handle) {
             calls_->Close(*opened.Handle);
+            anyOpens = true;
         } else if (opened.Denied) {
             refused.push_back(path);
         }
+    }
+    // Windows denies the opens of a device's keyboard and mouse collections to every program:
+    // a device that opens through another collection keeps nobody out.
+    if (anyOpens) {
+        refused.clear();
     }
     return refused;
 }

@@ -54,6 +54,7 @@ class WindowsHidBus final : public HidBus {
 
     std::optional<std::vector<HidInterface>> ListInterfaces() override;
     std::unique_ptr<HidHandle> Open(const std::string& path) override;
+    // The interfaces whose opens are denied access, while none of the device's opens.
     std::vector<std::string> RefusedInterfaces(std::uint16_t vendorId,
                                                std::uint16_t productId) override;
 
