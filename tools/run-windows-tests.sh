@@ -15,8 +15,10 @@ export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
 # Wine's own dialogs (a missing Mono or Gecko) have nobody to answer them here.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export DISPLAY="" # a test that opens windows gets Wine's window-less driver, not a screen
-# One Wine server for the whole run: started anew for each test program it costs seconds.
-wineserver -p
+# The prefix is made once; then one Wine server serves the whole run, where one started anew
+# for each test program would cost seconds.
+mkdir -p "$WINEPREFIX"
+wineserver -p || true # already serving this prefix
 trap 'wineserver -k 2>/dev/null || true' EXIT
-wineboot --init >/dev/null 2>&1 || true
+wineboot --init >/dev/null 2>&1
 ctest --test-dir build-windows --output-on-failure --timeout 300 -j "$(nproc)"
