@@ -86,7 +86,7 @@ std::vector<std::wstring> Subkeys(HKEY key) {
     std::vector<std::wstring> names;
     std::array<wchar_t, 260> name{};
     for (DWORD index = 0;; ++index) {
-        DWORD length = name.size();
+        DWORD length = static_cast<DWORD>(name.size());
         if (RegEnumKeyExW(key, index, name.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
             ERROR_SUCCESS) {
             return names;
