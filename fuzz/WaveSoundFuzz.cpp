@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "FuzzFail.h"
-#include "platform/linux/WaveSound.h"
+#include "common/WaveSound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto sound = vocatra::ParseWaveSound({data, size}, "fuzz.wav");

@@ -21,7 +21,7 @@
 
 #include "common/Diagnostics.h"
 #include "common/Text.h"
-#include "platform/linux/WaveSound.h"
+#include "common/WaveSound.h"
 #include "support/ProgramRun.h"
 #include "support/PulseDaemon.h"
 #include "support/TempFolder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/linux/WaveSound.h"
+#include "common/WaveSound.h"
 
 namespace vocatra {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/WaveSound.h"
 #include "platform/TonePlayer.h"
 #include "platform/linux/PulseSoundServer.h"
-#include "platform/linux/WaveSound.h"
 
 namespace vocatra {
 

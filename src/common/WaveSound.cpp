@@ -1,4 +1,4 @@
-#include "platform/linux/WaveSound.h"
+#include "common/WaveSound.h"
 
 #include <cstdint>
 #include <optional>
