@@ -7,6 +7,10 @@
 
 namespace vocatra {
 
+// No skin needs more; a header claiming more would size the window from a picture that cannot
+// be decoded, or fill the memory trying.
+inline constexpr int kLargestPictureSide = 8192;
+
 // A decoded picture as the form model holds it: the core needs only its natural size; the
 // front end that decoded it knows how to draw it.
 class Picture {

@@ -14,10 +14,6 @@
 
 namespace vocatra {
 
-// No skin needs more; a header claiming more would size the window from a picture that cannot
-// be decoded, or fill the memory trying.
-inline constexpr int kLargestPictureSide = 8192;
-
 // A picture decoded by Qt. The file is read once, when loaded, and its size taken from the
 // header; its pixels are decoded from the bytes kept in memory the first time it is drawn,
 // so a skin costs only the pictures of the page on screen. A bitmap has no alpha channel; its

@@ -5,6 +5,7 @@
 
 #include "common/Text.h"
 #include "support/TempFolder.h"
+#include "support/UnreadablePictures.h"
 
 namespace vocatra {
 namespace {
@@ -93,33 +94,8 @@ TEST(QtPictureLoader, ReadsAPngWithoutLoadingTheFormatPlugins) {
 }
 
 TEST(QtPictureLoader, APictureThatCannotBeDecodedIsAnErrorNamingTheFileAndWhy) {
-    test::TempFolder folder;
-    const std::pair<const char*, std::string> written[] = {
-        {"broken.png", "\x89PNG\r\n\x1a\nnot really"},
-        {"cut.bmp", "BM\x10"},
-        {"zeros.bmp", std::string("BM") + std::string(60, '\0')},
-        {"empty.png", ""},
-        {"text.bmp", "not a picture at all, only words"},
-    };
-    for (const auto& [name, bytes] : written) {
-        test::WriteBytes(folder / name, bytes);
-    }
-    const std::pair<const char*, std::u16string_view> cases[] = {
-        {"broken.png", u"its PNG header is damaged or cut short"},
-        {"cut.bmp", u"its BMP header is damaged or cut short"},
-        {"zeros.bmp", u"its BMP header is damaged or cut short"},
-        {"empty.png", u"the file is empty"},
-        {"text.bmp", u"not a picture in a format Vocatra reads"},
-        {"missing.png", u"No such file or directory"},
-    };
     QtPictureLoader loader;
-    for (const auto& [name, reason] : cases) {
-        const Result<PicturePtr> picture = loader.Load(folder / name);
-        ASSERT_FALSE(picture) << name;
-        const std::u16string& message = picture.error().message;
-        EXPECT_NE(message.find(FromPath(folder / name)), std::u16string::npos);
-        EXPECT_NE(message.find(reason), std::u16string::npos) << Utf16ToUtf8(message);
-    }
+    test::ExpectUnreadablePicturesRefused(loader, u"No such file or directory");
 }
 
 // Only the header is read at load time; the pixels come when the picture is first drawn.
