@@ -10,7 +10,7 @@ SecondaryDialogs::SecondaryDialogs(const SkinnedWindow& window, QWidget& parent)
 void SecondaryDialogs::MakeDialogs() {
     if (!led_) {
         led_ = new TLEDForm(parent_);
-        about_ = new VocatraAboutForm(window_, parent_);
+        about_ = new TAboutForm(window_, parent_);
         simple_ = new TSimpleForm(parent_);
     }
 }
@@ -20,7 +20,7 @@ TLEDForm& SecondaryDialogs::Led() {
     return *led_;
 }
 
-VocatraAboutForm& SecondaryDialogs::About() {
+TAboutForm& SecondaryDialogs::About() {
     MakeDialogs();
     return *about_;
 }

@@ -4,9 +4,9 @@
 #include <QWidget>
 
 #include "app/SkinnedWindow.h"
-#include "qt/Simplemodeform.h"
-#include "qt/Uledform.h"
-#include "qt/VocatraAboutForm.h"
+#include "qt/AboutDialog.h"
+#include "qt/LedDialog.h"
+#include "qt/SimpleModeDialog.h"
 
 namespace vocatra {
 
@@ -28,7 +28,7 @@ class SecondaryDialogs {
     void ShowAbout() { About().ShowAbout(); }
 
     TLEDForm& Led();
-    VocatraAboutForm& About();
+    TAboutForm& About();
 
   private:
     void MakeDialogs();
@@ -36,7 +36,7 @@ class SecondaryDialogs {
     const SkinnedWindow& window_;
     QPointer<QWidget> parent_;
     QPointer<TLEDForm> led_;
-    QPointer<VocatraAboutForm> about_;
+    QPointer<TAboutForm> about_;
     QPointer<TSimpleForm> simple_;
 };
 

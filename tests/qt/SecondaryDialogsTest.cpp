@@ -15,8 +15,8 @@
 #include "common/Diagnostics.h"
 #include "common/IniProfile.h"
 #include "common/Text.h"
-#include "qt/Simplemodeform.h"
-#include "qt/VocatraAboutForm.h"
+#include "qt/AboutDialog.h"
+#include "qt/SimpleModeDialog.h"
 #include "qt/WebAddress.h"
 
 namespace vocatra {
@@ -62,7 +62,7 @@ class AboutForm : public testing::Test {
     SkinnedWindow& Window() { return own_.Window(); }
 
     OwnProgramFolder own_;
-    VocatraAboutForm about_{Window(), nullptr};
+    TAboutForm about_{Window(), nullptr};
 };
 
 TEST_F(AboutForm, ShowsTheCurrentLanguagesTextsTheVersionAndTheSkinsLogoAtEachOpening) {
@@ -112,7 +112,7 @@ TEST_F(AboutForm, TheDialogIsCentredOnTheMainWindowAndClosedByItsButtonOrEscape)
     QWidget main;
     main.setGeometry(200, 150, 700, 500);
     main.show();
-    VocatraAboutForm about(Window(), &main);
+    TAboutForm about(Window(), &main);
     const std::function<void()> closers[] = {
         [&about] { about.findChild<QPushButton*>(QStringLiteral("ButtonClose"))->click(); },
         [&about] {

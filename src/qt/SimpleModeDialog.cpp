@@ -1,4 +1,4 @@
-#include "qt/Simplemodeform.h"
+#include "qt/SimpleModeDialog.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "qt/VocatraAboutForm.h"
+#include "qt/AboutDialog.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -57,7 +57,7 @@ void ShowLogo(QLabel& label, const Control& control) {
 
 }  // namespace
 
-VocatraAboutForm::VocatraAboutForm(const SkinnedWindow& window, QWidget* parent)
+TAboutForm::TAboutForm(const SkinnedWindow& window, QWidget* parent)
     : QDialog(parent),
       window_(window),
       text_(new QLabel(this)),
@@ -85,7 +85,7 @@ VocatraAboutForm::VocatraAboutForm(const SkinnedWindow& window, QWidget* parent)
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-Status VocatraAboutForm::Compose() {
+Status TAboutForm::Compose() {
     const Result<AboutContent> about =
         ComposeAbout(window_.Language(), window_.Skin(), window_.PictureSource(), window_.Metrics(),
                      QStringLiteral(VOCATRA_VERSION).toStdU16String());
@@ -101,7 +101,7 @@ Status VocatraAboutForm::Compose() {
     return Ok();
 }
 
-void VocatraAboutForm::ShowAbout() {
+void TAboutForm::ShowAbout() {
     if (Status composed = Compose(); !composed) {
         ShowErrorBox(parentWidget() ? parentWidget()->windowTitle() : QString(), composed.error());
         return;

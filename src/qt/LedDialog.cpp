@@ -1,4 +1,4 @@
-#include "qt/Uledform.h"
+#include "qt/LedDialog.h"
 
 #include <QColorDialog>
 #include <QGroupBox>
